@@ -1,0 +1,19 @@
+// The screen's memory in the 256-colour mode.
+#pragma once
+#include <cstdint>
+
+#include "demo/build.h"
+#include "platform/memory.h"
+
+namespace DEMO_NS {
+
+constexpr uint16_t SCRSEG = pc::SCRSEG;
+constexpr uint16_t STARSCREEN = 5120;   // offset of row 16, the start of the drawing area
+
+using Screen13 = uint8_t[200][320];
+// Video memory as rows of pixels: SCREEN13()[y][x].
+inline Screen13& SCREEN13() { return *reinterpret_cast<Screen13*>(pc::video()); }
+// Video memory as bytes by offset.
+inline uint8_t* SCREENMEM() { return pc::video(); }
+
+}  // namespace DEMO_NS

@@ -1,0 +1,32 @@
+// Emulated time, counted in VGA dot-clock cycles (25.175 MHz) since power-on.
+// The 320x200 mode refreshes every 800 x 449 dots: about 70.086 times per second.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace pc {
+
+constexpr uint64_t DOT_CLOCK_HZ = 25175000;
+constexpr uint64_t DOTS_PER_LINE = 800;
+constexpr uint64_t LINES_PER_FRAME = 449;
+constexpr uint64_t DOTS_PER_FRAME = DOTS_PER_LINE * LINES_PER_FRAME;   // 359,200
+constexpr uint64_t RETRACE_START_LINE = 412;   // vertical retrace: lines 412 and 413
+constexpr uint64_t RETRACE_LINES = 2;
+constexpr uint64_t PIT_HZ = 1193180;           // the timer chip's input clock
+
+uint64_t clock_now();
+// Moves emulated time forward to t (never back): runs the sound devices up to t and, on a
+// real-time host, waits until the wall clock reaches t. Called by the status register.
+void clock_advance_to(uint64_t t);
+void clock_reset();
+
+// Converts emulated dots to PIT input ticks (floor), for timer-driven devices.
+constexpr uint64_t dots_to_pit(uint64_t dots) { return dots * PIT_HZ / DOT_CLOCK_HZ; }
+constexpr uint64_t pit_to_dots(uint64_t ticks) { return ticks * DOT_CLOCK_HZ / PIT_HZ; }
+
+// Devices that run beside the program (the sound hardware) catch up with emulated time here.
+using TimeListener = std::function<void(uint64_t now_dots)>;
+int clock_listen(TimeListener f);     // returns an id for clock_unlisten
+void clock_unlisten(int id);
+
+}  // namespace pc

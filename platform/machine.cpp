@@ -1,0 +1,34 @@
+#include "platform/machine.h"
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/ports.h"
+#include "platform/sound.h"
+#include "platform/vga.h"
+
+namespace pc {
+
+namespace {
+Host* g_host = nullptr;
+}
+
+Host& host() { return *g_host; }
+void set_host(Host* h) { g_host = h; }
+
+void machine_reset() {
+  memory_reset();
+  ports_reset();
+  clock_reset();
+  vga_reset();
+  keyboard_clear();
+  console::reset();
+  sound::reset();
+  sound::set_sb_present(g_host && g_host->audio_available());
+  ExitProc = nullptr;
+}
+
+}  // namespace pc

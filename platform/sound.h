@@ -1,0 +1,22 @@
+// The analogue end of the emulated sound hardware. Devices (the Sound Blaster's DAC, the PC
+// speaker) report level changes at emulated times; the output stage turns the resulting
+// staircase into band-limited 16-bit samples for the host and for recordings.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace pc::sound {
+
+// Sound Blaster direct DAC: 8-bit unsigned level, 0x80 is silence.
+void sb_dac(uint64_t t_dots, uint8_t level);
+// Emulated card presence: the probe finds a card exactly when this is true.
+bool sb_present();
+void set_sb_present(bool present);   // host start-up; tests and capture remove the card
+
+// Renders everything up to t_dots into the host's output (and the recording, if any).
+void render_to(uint64_t t_dots);
+// Recording at 48,000 Hz mono, in step with emulated time (capture --wav).
+void record_into(std::vector<int16_t>* out);
+void reset();
+
+}  // namespace pc::sound

@@ -1,0 +1,36 @@
+// Runs the demo of the build under test on the headless host, as the capture tool does:
+// scripted keys before a frame's keyboard step, Esc in the last frame, a hook per retrace.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host_headless.h"
+
+namespace testing_support {
+
+struct Key {
+  uint8_t ch, scan = 0;
+};
+
+struct DemoRun {
+  pc::HeadlessHost host;
+  long frames = 1;                                // frame N reads Esc
+  std::map<long, std::vector<Key>> keys;          // keys given before frame F's keyboard step
+  std::function<void(long frame)> on_frame;       // at frame F's retrace (after the wait)
+  std::string dir;                                // data directory (default: data/)
+
+  int run();   // whole main sequence; returns the exit code
+};
+
+std::string source_dir();      // the project's source tree
+std::string data_dir();        // its data/ directory
+std::string shared_dir();      // ../shared beside the project
+// A temporary directory with copies of the named data files (for fault fixtures).
+std::string fixture_dir(const std::vector<std::string>& copy_from_data = {});
+
+// Powers on the emulated PC with the given host (for tests below program level).
+void power_on(pc::HeadlessHost& h);
+
+}  // namespace testing_support

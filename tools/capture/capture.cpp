@@ -1,0 +1,128 @@
+// triluxor-capture: runs one of the programs on the headless host, without real-time
+// pacing, for a given number of frames, feeding scripted keys and recording what it shows.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/host_headless.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/vga.h"
+#include "tools/capture/keyscript.h"
+#include "tools/capture/png_writer.h"
+
+namespace trilumod { int program_main(); }
+namespace triluxor { int program_main(); }
+
+namespace {
+
+struct Options {
+  std::string build = "trilumod";
+  std::string data = "data";
+  long frames = -1;
+  std::string keys, dump, png_dir;
+  long every = 1;
+};
+
+[[noreturn]] void usage(const char* why) {
+  std::fprintf(stderr,
+               "triluxor-capture: %s\n"
+               "usage: triluxor-capture [--build trilumod|triluxor] [--data DIR] --frames N\n"
+               "                        [--keys SCRIPT] [--dump FILE] [--png DIR [--every K]]\n",
+               why);
+  std::exit(64);
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usage(("missing value after " + a).c_str());
+      return argv[++i];
+    };
+    auto number = [&]() {
+      const std::string v = value();
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 1) usage(("not a positive number: " + v).c_str());
+      return n;
+    };
+    if (a == "--build") o.build = value();
+    else if (a == "--data") o.data = value();
+    else if (a == "--frames") o.frames = number();
+    else if (a == "--keys") o.keys = value();
+    else if (a == "--dump") o.dump = value();
+    else if (a == "--png") o.png_dir = value();
+    else if (a == "--every") o.every = number();
+    else usage(("unknown argument " + a).c_str());
+  }
+  if (o.frames < 1) usage("--frames N is required");
+  if (o.build != "trilumod" && o.build != "triluxor") usage("--build takes trilumod or triluxor");
+  return o;
+}
+
+// One dump record: video memory, DAC, start address and line compare (64,772 bytes).
+void write_record(std::FILE* f) {
+  std::fwrite(pc::video(), 1, 64000, f);
+  for (const auto& e : pc::vga().dac) std::fwrite(e.data(), 1, 3, f);
+  const uint16_t words[2] = {pc::vga_start_address(), pc::vga_line_compare()};
+  for (uint16_t w : words) {
+    const uint8_t le[2] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)};
+    std::fwrite(le, 1, 2, f);
+  }
+}
+
+std::string absolute(const std::string& p) {
+  return p.empty() ? p : std::filesystem::absolute(p).string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = parse(argc, argv);
+  std::string error;
+  KeyScript script;
+  if (!parse_key_script(o.keys, script, error)) usage(error.c_str());
+  o.dump = absolute(o.dump);
+  o.png_dir = absolute(o.png_dir);
+  if (!o.png_dir.empty()) std::filesystem::create_directories(o.png_dir);
+  std::FILE* dump = nullptr;
+  if (!o.dump.empty() && !(dump = std::fopen(o.dump.c_str(), "wb"))) usage("cannot write the dump file");
+  if (chdir(o.data.c_str()) != 0) usage(("cannot enter data directory " + o.data).c_str());
+
+  pc::HeadlessHost host;
+  host.echo_stdout = true;
+  pc::set_host(&host);
+  pc::machine_reset();
+
+  long frame = 0;
+  pc::vga_on_retrace([&] {
+    ++frame;
+    if (dump) write_record(dump);
+    if (!o.png_dir.empty() && frame % o.every == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
+      write_display_png(o.png_dir + name);
+    }
+    if (frame >= o.frames) {
+      pc::keyboard_clear();
+      pc::console::reset();
+      pc::keyboard_push(27, 0x01);
+    } else {
+      for (const auto& k : script[frame]) pc::keyboard_push(k.ch, k.scan);
+    }
+  });
+
+  const int code = o.build == "trilumod" ? trilumod::program_main() : triluxor::program_main();
+  std::fflush(stdout);
+  if (dump) std::fclose(dump);
+  return code;
+}

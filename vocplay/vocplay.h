@@ -1,0 +1,22 @@
+// Voice driver control and the sample file.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "demo/build.h"
+#include "platform/memory.h"
+
+namespace DEMO_NS {
+
+extern uint16_t VOICESTATUSWORD;   // written by the driver, read once per frame
+
+bool EXIST(std::string_view FILENAME);
+uint8_t VOCINITDRIVER();
+void VOCSETSPEAKER(bool ONOFF);
+void VOCOUTPUT(pc::FarPtr ADRTOPLAY);
+void VOCUNINSTALLDRIVER();
+void VOCPLAYSTARTUP();   // library start-up: exit procedure, status word, first driver start
+bool LOADVOCTOMEM(std::string_view DATEINAME, pc::FarPtr& VOCMEM);
+void vocplay_reset();    // tests
+
+}  // namespace DEMO_NS
