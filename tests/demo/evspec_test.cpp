@@ -45,7 +45,7 @@ TEST_F(Evspec, SplitLineSetsTenBitsAndKeepsOtherBits) {
     bool bit4_07, bit6_09;
   };
   for (const Case c : {Case{383, 0x7F, true, false}, Case{367, 0x6F, true, false},
-                       Case{512, 0x00, false, true}, Case{0xFD80 | 383, 0x7F, true, false}}) {
+                       Case{512, 0x00, false, true}, Case{0xFC00 | 383, 0x7F, true, false}}) {
     VGASETSPLIT(c.line);
     EXPECT_EQ(reg(0x18), c.r18) << c.line;
     EXPECT_EQ((reg(0x07) & 0x10) != 0, c.bit4_07) << c.line;
