@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, if any are missing.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config clang libsdl2-dev libxmp-dev libpng-dev
-      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux)
+      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux
+      xdotool x11-utils x11-apps)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
