@@ -64,7 +64,7 @@ TEST_F(Stars, ProjectionAndColour) {
       {-30, 13, 150, false, 0, 0, 40, 126, 24},
       {0, 0, 5, false, 0, 0, 160, 100, 31},
       {7, -3, 100, false, 0, 0, 202, 91, 26},       // 2100/100 = 21 -> 2*21+160
-      {-7, 3, 40, false, 0, 0, 56, 122, 30},        // -52.5 and 22.5 truncate toward zero
+      {-7, 3, 40, false, 0, 0, 56, 122, 29},        // -52.5 and 22.5 truncate toward zero
       {10, 10, 300, true, 165, 106, 175, 104, 16},  // around (320-XM, 200-YM)
       {-20, -21, 75, false, 0, 0, 0, 16, 28},       // column 0 and row 16 still drawn
   };
