@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config clang libsdl2-dev libxmp-dev libpng-dev
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux
-      xdotool x11-utils x11-apps)
+      xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,14 +9,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host_headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/sound.h"
 #include "platform/vga.h"
 #include "tools/capture/keyscript.h"
 #include "tools/capture/png_writer.h"
+#include "tools/capture/recording.h"
 
 namespace trilumod { int program_main(); }
 namespace triluxor { int program_main(); }
@@ -27,7 +30,7 @@ struct Options {
   std::string build = "trilumod";
   std::string data = "data";
   long frames = -1;
-  std::string keys, dump, png_dir;
+  std::string keys, dump, png_dir, gif, video;
   long every = 1;
 };
 
@@ -35,7 +38,8 @@ struct Options {
   std::fprintf(stderr,
                "triluxor-capture: %s\n"
                "usage: triluxor-capture [--build trilumod|triluxor] [--data DIR] --frames N\n"
-               "                        [--keys SCRIPT] [--dump FILE] [--png DIR [--every K]]\n",
+               "                        [--keys SCRIPT] [--dump FILE] [--png DIR] [--gif FILE]\n"
+               "                        [--every K] [--video FILE]\n",
                why);
   std::exit(64);
 }
@@ -62,6 +66,8 @@ Options parse(int argc, char** argv) {
     else if (a == "--dump") o.dump = value();
     else if (a == "--png") o.png_dir = value();
     else if (a == "--every") o.every = number();
+    else if (a == "--gif") o.gif = value();
+    else if (a == "--video") o.video = value();
     else usage(("unknown argument " + a).c_str());
   }
   if (o.frames < 1) usage("--frames N is required");
@@ -93,6 +99,7 @@ int main(int argc, char** argv) {
   if (!parse_key_script(o.keys, script, error)) usage(error.c_str());
   o.dump = absolute(o.dump);
   o.png_dir = absolute(o.png_dir);
+  RecordingOptions rec_options{absolute(o.gif), absolute(o.video), o.every, o.frames};
   if (!o.png_dir.empty()) std::filesystem::create_directories(o.png_dir);
   std::FILE* dump = nullptr;
   if (!o.dump.empty() && !(dump = std::fopen(o.dump.c_str(), "wb"))) usage("cannot write the dump file");
@@ -102,6 +109,12 @@ int main(int argc, char** argv) {
   host.echo_stdout = true;
   pc::set_host(&host);
   pc::machine_reset();
+  std::vector<int16_t> sound;
+  if (!o.video.empty()) pc::sound::record_into(&sound);
+  rec_options.sound = &sound;
+  rec_options.record_start = pc::clock_now();
+  Recording recording;
+  if (!recording.open(rec_options, error)) usage(error.c_str());
 
   long frame = 0;
   pc::vga_on_retrace([&] {
@@ -112,6 +125,7 @@ int main(int argc, char** argv) {
       std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
       write_display_png(o.png_dir + name);
     }
+    recording.frame(frame);
     if (frame >= o.frames) {
       pc::keyboard_clear();
       pc::console::reset();
@@ -124,5 +138,9 @@ int main(int argc, char** argv) {
   const int code = o.build == "trilumod" ? trilumod::program_main() : triluxor::program_main();
   std::fflush(stdout);
   if (dump) std::fclose(dump);
+  if (!recording.finish(error)) {
+    std::fprintf(stderr, "triluxor-capture: %s\n", error.c_str());
+    return 74;
+  }
   return code;
 }

@@ -1,0 +1,32 @@
+#include "tools/capture/display_image.h"
+
+#include <algorithm>
+
+#include "platform/vga.h"
+
+std::vector<uint8_t> scale_scanout(const uint32_t* src) {
+  std::vector<uint8_t> rows(DISPLAY_IMAGE_W * DISPLAY_IMAGE_H * 3);
+  for (int y = 0; y < DISPLAY_IMAGE_H; ++y) {
+    const double top = y * double{pc::SCAN_LINES} / DISPLAY_IMAGE_H;
+    const double bottom = (y + 1) * double{pc::SCAN_LINES} / DISPLAY_IMAGE_H;
+    for (int x = 0; x < DISPLAY_IMAGE_W; ++x) {
+      double acc[3] = {0, 0, 0};
+      for (int s = static_cast<int>(top); s < bottom && s < pc::SCAN_LINES; ++s) {
+        const double w = std::min<double>(s + 1, bottom) - std::max<double>(s, top);
+        const uint32_t p = src[s * pc::SCREEN_W + x / 2];
+        acc[0] += w * ((p >> 16) & 0xFF);
+        acc[1] += w * ((p >> 8) & 0xFF);
+        acc[2] += w * (p & 0xFF);
+      }
+      for (int c = 0; c < 3; ++c)
+        rows[(y * DISPLAY_IMAGE_W + x) * 3 + c] = static_cast<uint8_t>(acc[c] / (bottom - top) + 0.5);
+    }
+  }
+  return rows;
+}
+
+std::vector<uint8_t> display_image() {
+  std::vector<uint32_t> src(pc::SCREEN_W * pc::SCAN_LINES);
+  pc::vga_scanout(src.data());
+  return scale_scanout(src.data());
+}

@@ -1,0 +1,39 @@
+// An animated GIF of what the display shows: 640x480 frames, each with its own palette, shown
+// for as long as the real display shows them.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/capture/gif_palette.h"
+
+class GifWriter {
+ public:
+  explicit GifWriter(const std::string& path);
+  ~GifWriter();
+  bool ok() const { return file_ != nullptr; }
+  // A 640x480 RGB picture, shown from t_dots (emulated time since the animation began) on.
+  void add_frame(const std::vector<uint8_t>& rgb, uint64_t t_dots);
+  // Shows the last picture until end_dots and closes the file; false if writing failed.
+  bool finish(uint64_t end_dots);
+
+ private:
+  struct Rect {
+    int x, y, w, h;
+  };
+  struct Pending {
+    uint64_t start_cs;
+    Rect rect;
+    IndexedImage image;   // the rectangle's pixels only
+  };
+  void write_header();
+  void write_image(const Pending& p, uint64_t delay_cs);
+  void flush_pending(uint64_t end_cs);
+  std::optional<Rect> changed_rect(const IndexedImage& img) const;
+
+  std::FILE* file_;
+  std::vector<uint32_t> canvas_;   // what the animation shows so far
+  std::optional<Pending> pending_; // written once its duration is known
+};
