@@ -7,6 +7,7 @@
 #include "effects/stars.h"
 #include "platform/host_headless.h"
 #include "platform/memory.h"
+#include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 
 namespace {
@@ -21,12 +22,9 @@ int lit_pixels() {
   return n;
 }
 
-struct Stars : ::testing::Test {
-  pc::HeadlessHost host;
+struct Stars : effects_fixture::PoweredOn {
   void SetUp() override {
-    testing_support::power_on(host);
-    state_reset();
-    RANDSEED = 0;
+    PoweredOn::SetUp();
     STARNO = 1;
   }
   // Star 1 moving at once from the given place.
@@ -163,7 +161,8 @@ TEST_F(Stars, OnlyTwentyInUseLeaveTheOthersAlone) {
 // In the running demo the first star appears in frame 2 at its seed-0 place.
 TEST(StarsInTheDemo, FirstStarDrawnInTheSecondFrame) {
   testing_support::DemoRun run;
-  run.dir = testing_support::fixture_dir({"triluxor.fnt"});
+  const effects_fixture::DataDir data(3);
+  run.dir = data.path;
   run.frames = 4;
   std::vector<std::vector<uint8_t>> area;   // drawing area after each frame
   run.on_frame = [&](long) { area.emplace_back(pc::video() + 5120, pc::video() + 64000); };
