@@ -1,13 +1,94 @@
 #include "platform/desktop/desktop_host.h"
 
-#include "platform/host_headless.h"
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/desktop/pacing.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/sdl_events.h"
+#include "platform/desktop/sdl_video.h"
+#include "platform/desktop/signals.h"
+#include "platform/desktop/terminal.h"
+#include "platform/desktop/terminal_console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 
 namespace pc {
 
+namespace {
+
+using namespace desktop;
+
+class DesktopHost final : public Host {
+ public:
+  DesktopHost() { audio_.open(); }
+
+  void console_clear() override { console_.clear(); }
+  void console_write(std::string_view cp437) override { console_.write(cp437); }
+  bool console_poll_keys(bool wait) override { return console_.poll_keys(wait); }
+  void console_delay(unsigned ms) override { console_.delay(ms); }
+  void console_save_mode() override { terminal::save_and_enter_keys_mode(); }
+  void console_restore_mode() override { terminal::restore(); }
+
+  bool display_available() override { return video_.available(); }
+  void display_open() override {
+    video_.open();
+    signals::set_graphics(true);
+  }
+  void display_close() override {
+    signals::set_graphics(false);
+    video_.close();
+  }
+  void retrace(uint64_t t_dots) override;
+
+  bool audio_available() override { return audio_.is_open(); }
+  unsigned audio_rate() override { return audio_.rate(); }
+  void audio_submit(const int16_t* samples, unsigned n) override { audio_.submit(samples, n); }
+
+ private:
+  TerminalConsole console_;
+  SdlVideo video_;
+  SdlAudio audio_;
+  WindowEvents events_;
+  Pacer pacer_;
+  std::vector<uint32_t> frame_ = std::vector<uint32_t>(SCREEN_W * SCAN_LINES);
+};
+
+void DesktopHost::retrace(uint64_t t_dots) {
+  sleep_until_ns(pacer_.due(t_dots, monotonic_now_ns()));
+  if (!video_.is_open()) return;
+  vga_scanout(frame_.data());
+  video_.present(frame_.data());
+  WindowInput in;
+  events_.pump(video_, in);
+  for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
+  // Closing the window or a signal ends the demo as Esc does, in this frame.
+  if (signals::take_quit_request() || in.quit) {
+    keyboard_clear();
+    keyboard_push(KEY_ESC.ch, KEY_ESC.scan);
+  }
+}
+
+// Puts the terminal and the signal handlers back however the program ends.
+struct RestoreOnExit {
+  ~RestoreOnExit() {
+    terminal::restore();
+    set_host(nullptr);
+    signals::uninstall();
+    SDL_Quit();
+  }
+};
+
+}  // namespace
+
 int run_on_desktop(const std::function<int()>& program) {
-  HeadlessHost h;
-  h.echo_stdout = true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  signals::install();
+  const RestoreOnExit restore;
+  DesktopHost h;
   set_host(&h);
   machine_reset();
   return program();

@@ -1,0 +1,37 @@
+// The SDL2 window that shows the 320x200 display: full screen at start, Alt+Enter to a
+// resizable window and back, the picture letterboxed to 4:3 in either.
+#pragma once
+#include <cstdint>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pc::desktop {
+
+class SdlVideo {
+ public:
+  ~SdlVideo();
+  // A display can be opened (asked once; the answer is kept).
+  bool available();
+  void open();
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+  void toggle_fullscreen();
+  // Shows one refresh: 400 scan lines of 320 pixels, 0x00RRGGBB.
+  void present(const uint32_t* scanout);
+
+ private:
+  void release();
+  SDL_Texture* prescaled_target(int kx, int ky);
+
+  int tried_ = 0;   // 0 not asked, 1 available, -1 not available
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* scanout_ = nullptr;
+  SDL_Texture* prescaled_ = nullptr;
+  int prescaled_kx_ = 0, prescaled_ky_ = 0;
+  bool fullscreen_ = true;
+};
+
+}  // namespace pc::desktop

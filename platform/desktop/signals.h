@@ -1,0 +1,14 @@
+// Signals while the desktop host runs. Before and after the graphics, SIGINT, SIGTERM and
+// SIGHUP end the program with the terminal restored; during the graphics they ask the demo
+// to end as Esc does (a second one ends it at once). Crash signals restore the terminal too.
+#pragma once
+
+namespace pc::desktop::signals {
+
+void install();
+void uninstall();            // the handlers of before install()
+void set_graphics(bool on);  // the window is open
+// A quit was asked for during the graphics since the last call.
+bool take_quit_request();
+
+}  // namespace pc::desktop::signals

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Runs a program of the demo in a pseudo-terminal as a user would, for the end-to-end tests.
+
+Scenarios (each a bounded run; any wait that runs out fails the scenario):
+  esc        a key ends the title page, the window appears, Esc in it ends the demo: exit 0
+  sigterm    as esc, but SIGTERM during the graphics ends it as Esc does: exit 0
+  ctrl-c     as esc, but Ctrl+C typed in the terminal during the graphics: exit 0
+  title-int  Ctrl+C at the title page ends the program by SIGINT
+  nodisplay  no display at all: the title page's message and exit 1
+In every scenario the terminal's settings (stty -a) are the same before and after.
+"""
+import argparse
+import fcntl
+import os
+import select
+import signal
+import subprocess
+import sys
+import termios
+import time
+
+WINDOW_NAME = "TRILUXOR"
+
+
+class Session:
+    def __init__(self, program, data_dir, env):
+        self.master, self.slave = os.openpty()
+        self.stty_before = self.stty()
+        self.output = b""
+
+        def controlling_tty():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen([program], cwd=data_dir, env=env, stdin=self.slave,
+                                     stdout=self.slave, stderr=subprocess.DEVNULL,
+                                     preexec_fn=controlling_tty, close_fds=True)
+
+    def stty(self):
+        return subprocess.run(["stty", "-a"], stdin=self.slave, capture_output=True,
+                              text=True, check=True).stdout
+
+    def read_some(self, timeout):
+        r, _, _ = select.select([self.master], [], [], timeout)
+        if r:
+            try:
+                self.output += os.read(self.master, 4096)
+            except OSError:
+                pass
+
+    def wait_for_text(self, text, timeout):
+        end = time.monotonic() + timeout
+        while text.encode() not in self.output:
+            if time.monotonic() > end or self.proc.poll() is not None:
+                self.read_some(0.1)
+                if text.encode() in self.output:
+                    return
+                fail(f"no {text!r} on the terminal; it showed: {self.output!r}")
+            self.read_some(0.1)
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def wait_exit(self, timeout):
+        end = time.monotonic() + timeout
+        while self.proc.poll() is None:
+            if time.monotonic() > end:
+                self.proc.kill()
+                fail("the program did not end in time")
+            self.read_some(0.05)
+        self.read_some(0.1)
+        return self.proc.returncode
+
+    def check_terminal_restored(self):
+        after = self.stty()
+        if after != self.stty_before:
+            fail(f"terminal settings changed:\nbefore: {self.stty_before}\nafter: {after}")
+
+
+def fail(message):
+    print("FAIL:", message, file=sys.stderr)
+    sys.exit(1)
+
+
+def find_window(timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", WINDOW_NAME], capture_output=True, text=True)
+        ids = r.stdout.split()
+        if ids:
+            return ids[-1]
+        time.sleep(0.1)
+    fail("the demo's window did not appear")
+
+
+def window_gone():
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", WINDOW_NAME], capture_output=True, text=True)
+    return not r.stdout.split()
+
+
+def window_geometry(wid):
+    r = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True)
+    fields = dict(line.strip().split(":", 1) for line in r.stdout.splitlines() if ":" in line)
+    return int(fields["Width"]), int(fields["Height"])
+
+
+def screen_size():
+    r = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True, check=True)
+    fields = dict(line.strip().split(":", 1) for line in r.stdout.splitlines() if ":" in line)
+    return int(fields["Width"]), int(fields["Height"])
+
+
+def start_graphics(s, shot):
+    s.wait_for_text("press any key", 30)
+    if "-echo" not in s.stty() or "-icanon" not in s.stty():
+        fail("the title page does not read keys without echo")
+    s.type(b"\r")
+    find_window(20)
+    time.sleep(1.0)   # a few dozen frames; SDL may have made its window anew meanwhile
+    wid = find_window(5)
+    if window_geometry(wid) != screen_size():
+        fail(f"the window {window_geometry(wid)} does not fill the screen {screen_size()}")
+    if shot:
+        with open(shot, "wb") as f:
+            subprocess.run(["xwd", "-root", "-silent"], stdout=f, check=True)
+    return wid
+
+
+def expect_clean_end(s, want_code):
+    code = s.wait_exit(20)
+    if code != want_code:
+        fail(f"exit code {code}, expected {want_code}; terminal showed {s.output!r}")
+    s.check_terminal_restored()
+
+
+def scenario(name, program, data_dir, shot):
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    if name == "nodisplay":
+        for var in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+            env.pop(var, None)
+    s = Session(program, data_dir, env)
+    if name == "nodisplay":
+        s.wait_for_text("Sorry, you need a VGA-adapter!", 30)
+        expect_clean_end(s, 1)
+    elif name == "title-int":
+        s.wait_for_text("press any key", 30)
+        s.type(b"\x03")
+        expect_clean_end(s, -signal.SIGINT)
+    else:
+        wid = start_graphics(s, shot)
+        if name == "esc":
+            subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=10)
+            subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+        elif name == "sigterm":
+            s.proc.send_signal(signal.SIGTERM)
+        elif name == "ctrl-c":
+            s.type(b"\x03")
+        expect_clean_end(s, 0)
+        if not window_gone():
+            fail("the window is still there")
+    print(f"ok: {name}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--data", required=True)
+    ap.add_argument("--shot", help="save an X screenshot (xwd) of the running demo here")
+    ap.add_argument("scenarios", nargs="+")
+    a = ap.parse_args()
+    for name in a.scenarios:
+        scenario(name, a.program, a.data, a.shot)
+
+
+if __name__ == "__main__":
+    main()
