@@ -18,3 +18,7 @@ for build in trilumod triluxor; do
   python3 "$TRILU_SOURCE/tests/e2e/recording_check.py" "$work" "$every"
   echo "$build: recordings match the dump"
 done
+# A GIF needs at least one picture.
+code=0
+"$capture" --data "$TRILU_SOURCE/data" --frames 5 --gif "$work/none.gif" --every 6 >/dev/null 2>&1 || code=$?
+[ "$code" -eq 64 ] || { echo "--every beyond --frames: exit code $code, expected 64"; exit 1; }

@@ -41,7 +41,11 @@ std::vector<uint32_t> choose_palette(const std::unordered_map<uint32_t, size_t>&
 
 IndexedImage quantise(const uint8_t* rgb, size_t count) {
   std::unordered_map<uint32_t, size_t> counts;
-  for (size_t i = 0; i < count; ++i) ++counts[pixel_at(rgb, i)];
+  for (size_t i = 0, run; i < count; i += run) {
+    const uint32_t colour = pixel_at(rgb, i);
+    for (run = 1; i + run < count && pixel_at(rgb, i + run) == colour; ++run) {}
+    counts[colour] += run;
+  }
   IndexedImage img{choose_palette(counts), std::vector<uint8_t>(count)};
   std::unordered_map<uint32_t, uint8_t> index;
   for (size_t i = 0; i < img.palette.size(); ++i) index[img.palette[i]] = static_cast<uint8_t>(i);

@@ -70,9 +70,13 @@ std::optional<GifWriter::Rect> GifWriter::changed_rect(const IndexedImage& img) 
   return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+bool GifWriter::wants(uint64_t t_dots) const {
+  return file_ && !(pending_ && centiseconds(t_dots) < pending_->start_cs + MIN_DELAY_CS);
+}
+
 void GifWriter::add_frame(const std::vector<uint8_t>& rgb, uint64_t t_dots) {
+  if (!wants(t_dots)) return;
   const uint64_t cs = centiseconds(t_dots);
-  if (!file_ || (pending_ && cs < pending_->start_cs + MIN_DELAY_CS)) return;
   IndexedImage img = quantise(rgb.data(), static_cast<size_t>(W) * H);
   const std::optional<Rect> r = changed_rect(img);
   if (!r) return;   // unchanged: the picture shown stays longer

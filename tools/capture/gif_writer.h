@@ -14,6 +14,8 @@ class GifWriter {
   explicit GifWriter(const std::string& path);
   ~GifWriter();
   bool ok() const { return file_ != nullptr; }
+  // Whether a picture from t_dots on would be shown (pictures come at most 50 a second).
+  bool wants(uint64_t t_dots) const;
   // A 640x480 RGB picture, shown from t_dots (emulated time since the animation began) on.
   void add_frame(const std::vector<uint8_t>& rgb, uint64_t t_dots);
   // Shows the last picture until end_dots and closes the file; false if writing failed.

@@ -14,6 +14,10 @@ bool Recording::open(const RecordingOptions& o, std::string& error) {
   o_ = o;
   progress_ = std::make_unique<Progress>(o.frames);
   if (!o.gif.empty()) {
+    if (o.every > o.frames) {
+      error = "--gif needs --every K no greater than --frames N";
+      return false;
+    }
     gif_ = std::make_unique<GifWriter>(o.gif);
     if (!gif_->ok()) {
       error = "cannot write the GIF file " + o.gif;
@@ -37,8 +41,9 @@ void Recording::frame(long frame) {
     if (frame == 1) sound_origin_ = sample_index(pc::clock_now()) - sample_index(o_.record_start);
     video_ok_ = video_->add_frame(scanout.data(), *o_.sound, sound_origin_);
   }
-  if (gif_ && frame % o_.every == 0)
-    gif_->add_frame(scale_scanout(scanout.data()), uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME);
+  const uint64_t gif_time = uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME;
+  if (gif_ && frame % o_.every == 0 && gif_->wants(gif_time))
+    gif_->add_frame(scale_scanout(scanout.data()), gif_time);
 }
 
 bool Recording::finish(std::string& error) {
