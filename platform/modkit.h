@@ -13,5 +13,12 @@ void ENDIT();            // stops and releases; nothing the second time
 
 // The program's heap as the kit sees it: the build lets it grow to at most this many bytes.
 void set_heap_limit(uint32_t bytes);
+// Memory the machine has free above the program image for the heap to grow into.
+constexpr uint32_t HEAP_AVAILABLE = 524288;
+constexpr uint32_t HEAP_MARGIN = 10240;   // what the kit keeps free beside the module
+uint32_t heap_largest_free();
+
+bool playing();
+void reset();   // power-on: no module, nothing taken
 
 }  // namespace pc::modkit

@@ -9,14 +9,24 @@ namespace pc::sound {
 
 // Sound Blaster direct DAC: 8-bit unsigned level, 0x80 is silence.
 void sb_dac(uint64_t t_dots, uint8_t level);
+// The card's speaker switch (DSP commands D1h/D3h): the DAC is heard only while it is on.
+void sb_speaker(uint64_t t_dots, bool on);
 // Emulated card presence: the probe finds a card exactly when this is true.
 bool sb_present();
 void set_sb_present(bool present);   // host start-up; tests and capture remove the card
 
+// PC speaker: the cone is driven out while high; heard only while enabled (port 61h bit 1).
+void pc_speaker(uint64_t t_dots, bool high);
+void pc_speaker_enable(uint64_t t_dots, bool on);
+
 // Renders everything up to t_dots into the host's output (and the recording, if any).
 void render_to(uint64_t t_dots);
-// Recording at 48,000 Hz mono, in step with emulated time (capture --wav).
+// Recording at 48,000 Hz mono, in step with emulated time: sample 0 is the moment of the
+// call (capture --wav, --video); nullptr ends it.
 void record_into(std::vector<int16_t>* out);
-void reset();
+constexpr unsigned RECORD_RATE = 48000;
+
+// Power-on: silence, no recording; host_rate 0 when the host has no sound output.
+void reset(unsigned host_rate);
 
 }  // namespace pc::sound

@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/sound.h"
 
 namespace pc {
 
@@ -40,6 +41,7 @@ uint8_t read_status() {
   const uint64_t edge = next_edge(t);
   clock_advance_to(edge);
   if (in_retrace(edge)) {
+    sound::render_to(edge);
     host().retrace(edge);
     for (auto& h : g_hooks) h();
   }

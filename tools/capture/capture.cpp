@@ -1,5 +1,6 @@
 // triluxor-capture: runs one of the programs on the headless host, without real-time
 // pacing, for a given number of frames, feeding scripted keys and recording what it shows.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "tools/capture/keyscript.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/recording.h"
+#include "tools/capture/wav_writer.h"
 
 namespace trilumod { int program_main(); }
 namespace triluxor { int program_main(); }
@@ -30,7 +32,8 @@ struct Options {
   std::string build = "trilumod";
   std::string data = "data";
   long frames = -1;
-  std::string keys, dump, png_dir, gif, video;
+  std::string keys, dump, png_dir, gif, video, wav;
+  bool no_sound_card = false;   // tests: the PC speaker plays instead
   long every = 1;
 };
 
@@ -39,7 +42,7 @@ struct Options {
                "triluxor-capture: %s\n"
                "usage: triluxor-capture [--build trilumod|triluxor] [--data DIR] --frames N\n"
                "                        [--keys SCRIPT] [--dump FILE] [--png DIR] [--gif FILE]\n"
-               "                        [--every K] [--video FILE]\n",
+               "                        [--every K] [--video FILE] [--wav FILE] [--no-sound-card]\n",
                why);
   std::exit(64);
 }
@@ -68,6 +71,8 @@ Options parse(int argc, char** argv) {
     else if (a == "--every") o.every = number();
     else if (a == "--gif") o.gif = value();
     else if (a == "--video") o.video = value();
+    else if (a == "--wav") o.wav = value();
+    else if (a == "--no-sound-card") o.no_sound_card = true;
     else usage(("unknown argument " + a).c_str());
   }
   if (o.frames < 1) usage("--frames N is required");
@@ -86,6 +91,17 @@ void write_record(std::FILE* f) {
   }
 }
 
+// The WAV covers exactly the run's frames: time is played on past the program's end so
+// that the output filter has settled, then the sound is cut at the last frame's end.
+bool finish_wav(const std::string& path, const std::vector<int16_t>& sound, long frames) {
+  const uint64_t end = static_cast<uint64_t>(frames) * pc::DOTS_PER_FRAME;
+  pc::clock_advance_to(std::max(end, pc::clock_now()) + pc::DOT_CLOCK_HZ / 10);
+  pc::sound::render_to(pc::clock_now());
+  std::vector<int16_t> wav = sound;
+  wav.resize(end * pc::sound::RECORD_RATE / pc::DOT_CLOCK_HZ);
+  return write_wav(path, wav, pc::sound::RECORD_RATE);
+}
+
 std::string absolute(const std::string& p) {
   return p.empty() ? p : std::filesystem::absolute(p).string();
 }
@@ -99,6 +115,7 @@ int main(int argc, char** argv) {
   if (!parse_key_script(o.keys, script, error)) usage(error.c_str());
   o.dump = absolute(o.dump);
   o.png_dir = absolute(o.png_dir);
+  o.wav = absolute(o.wav);
   RecordingOptions rec_options{absolute(o.gif), absolute(o.video), o.every, o.frames};
   if (!o.png_dir.empty()) std::filesystem::create_directories(o.png_dir);
   std::FILE* dump = nullptr;
@@ -107,10 +124,12 @@ int main(int argc, char** argv) {
 
   pc::HeadlessHost host;
   host.echo_stdout = true;
+  host.audio = true;   // the machine has its sound card unless a test removes it
   pc::set_host(&host);
   pc::machine_reset();
+  if (o.no_sound_card) pc::sound::set_sb_present(false);
   std::vector<int16_t> sound;
-  if (!o.video.empty()) pc::sound::record_into(&sound);
+  if (!o.video.empty() || !o.wav.empty()) pc::sound::record_into(&sound);
   rec_options.sound = &sound;
   rec_options.record_start = pc::clock_now();
   Recording recording;
@@ -138,6 +157,7 @@ int main(int argc, char** argv) {
   const int code = o.build == "trilumod" ? trilumod::program_main() : triluxor::program_main();
   std::fflush(stdout);
   if (dump) std::fclose(dump);
+  if (!o.wav.empty() && !finish_wav(o.wav, sound, o.frames)) usage("cannot write the WAV file");
   if (!recording.finish(error)) {
     std::fprintf(stderr, "triluxor-capture: %s\n", error.c_str());
     return 74;
