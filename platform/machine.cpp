@@ -6,8 +6,12 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
+#include "platform/modkit.h"
+#include "platform/pic.h"
+#include "platform/pit.h"
 #include "platform/ports.h"
 #include "platform/sound.h"
+#include "platform/soundblaster.h"
 #include "platform/vga.h"
 
 namespace pc {
@@ -26,8 +30,13 @@ void machine_reset() {
   vga_reset();
   keyboard_clear();
   console::reset();
-  sound::reset();
-  sound::set_sb_present(g_host && g_host->audio_available());
+  const bool audio = g_host && g_host->audio_available();
+  sound::reset(audio ? g_host->audio_rate() : 0);
+  sound::set_sb_present(audio);
+  modkit::reset();
+  pic_reset();
+  pit_reset();
+  soundblaster_reset();
   ExitProc = nullptr;
 }
 
