@@ -318,6 +318,18 @@ TEST(ScrollerInTheDemo, LineOneStandsStillForAHundredFrames) {
   EXPECT_EQ(rec.fetched[336], 'A');
 }
 
+TEST(ScrollerInTheDemo, PlaceholderShowsTheObjectCount) {
+  for (auto [objects, digit] : {std::pair{5, '5'}, std::pair{10, ':'}}) {
+    state_reset();
+    record_band(1, objects);
+    const std::string_view four = SCROLLTEXT[4].view();
+    EXPECT_NE(four.find(std::string("1 TO ") + digit + " TO SELECT OBJECTS,"), four.npos)
+        << objects << " objects: " << four;
+    for (int line = 1; line <= MAXSCROLLLINES; ++line)
+      EXPECT_EQ(SCROLLTEXT[line].view().find(static_cast<char>(PLACEHOLDER)), std::string_view::npos);
+  }
+}
+
 // The whole text once round: the right edge stays clear and line 14 leads to line 1.
 TEST(ScrollerInTheDemo, WholeTextRoundAndTheRightEdge) {
   const effects_fixture::DataDir data(3);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "demo/state.h"
@@ -17,22 +18,22 @@ namespace {
 using namespace DEMO_NS;
 using pc::VGA_DEFAULT_PALETTE;
 
-// The script: switches flipped at a frame's retrace, as a key read in the frame before
-// would have done (fireworks on restart at the launch).
-constexpr long FIREWORKS_ON = 40, MOTION_ON = 150, ROLLING_OFF = 260, ROLLING_ON = 300,
-               MOTION_OFF = 330, FRAMES = 420;
+// The script: the first frame each switch is in its new state (its key is read in the
+// frame before).
+constexpr long FIREWORKS_ON = 40, MOTION_ON = 150, OBJECT_ON = 200, OBJECT_OFF = 250,
+               ROLLING_OFF = 260, ROLLING_ON = 300, MOTION_OFF = 330, FRAMES = 420;
 
-void apply_script(long f) {
-  if (f == FIREWORKS_ON) {
-    EXPLOSIONS = true;
-    EXPLOSIONSTATE = 0;
-  }
-  if (f == MOTION_ON || f == MOTION_OFF) STARFIELDMOTION = !STARFIELDMOTION;
-  if (f == ROLLING_OFF || f == ROLLING_ON) COLORSCROLL = !COLORSCROLL;
+void script_keys(testing_support::DemoRun& run) {
+  for (auto [f, key] : {std::pair{FIREWORKS_ON, 'f'}, {MOTION_ON, 's'}, {OBJECT_ON, ' '},
+                        {OBJECT_OFF, ' '}, {ROLLING_OFF, 'c'}, {ROLLING_ON, 'c'}, {MOTION_OFF, 's'}})
+    run.keys[f - 1] = {{static_cast<uint8_t>(key)}};
 }
 
-bool rolls_in(long g) {   // object off: odd frames roll while rolling is on
-  return g % 2 == 1 && !(g > ROLLING_OFF && g <= ROLLING_ON);
+// Colours roll in every frame while the object is shown, else in every odd frame.
+bool rolls_in(long g) {
+  const bool rolling = g < ROLLING_OFF || g >= ROLLING_ON;
+  const bool object = g >= OBJECT_ON && g < OBJECT_OFF;
+  return rolling && (object || g % 2 == 1);
 }
 
 struct Tally {
@@ -87,6 +88,7 @@ TEST(EffectsTogether, ScriptedRunRecordByRecord) {
   testing_support::DemoRun run;
   run.dir = data.path;
   run.frames = FRAMES;
+  script_keys(run);
   Tally t;
   long checked = 0;
   run.on_frame = [&](long f) {
@@ -99,7 +101,6 @@ TEST(EffectsTogether, ScriptedRunRecordByRecord) {
     const uint16_t split = f > 1 ? SINUSTABLE[((f - 1) / 2) % 20] : 0x3FF;
     ASSERT_EQ(pc::vga_line_compare(), split) << f;
     EXPECT_FALSE(f == FIREWORKS_ON + 1 && t.trail_seen) << "the launch draws nothing";
-    apply_script(f);
     ++checked;
   };
   ASSERT_EQ(run.run(), 0);
