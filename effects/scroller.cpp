@@ -5,6 +5,7 @@
 
 #include "demo/state.h"
 #include "evspec/evspec.h"
+#include "objects/t_string.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
 #include "platform/types.h"
@@ -33,7 +34,7 @@ uint8_t row_colour(int row) { return pc::wrapu8((COLORI + 7 - row) % 23); }
 
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 
-int16_t digit_value(uint8_t c) { return static_cast<int16_t>(c - '0'); }
+int16_t digit_value(uint8_t c) { return FVAL(PStr::of(std::string(1, static_cast<char>(c)))); }
 
 void advance_colour_step() {
   COLORI = pc::wrapu8(COLORI + 1);
