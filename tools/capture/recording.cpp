@@ -1,6 +1,9 @@
 #include "tools/capture/recording.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
+#include "platform/sound.h"
 #include "platform/vga.h"
 #include "tools/capture/display_image.h"
 
@@ -38,12 +41,23 @@ void Recording::frame(long frame) {
   std::vector<uint32_t> scanout(pc::SCREEN_W * pc::SCAN_LINES);
   pc::vga_scanout(scanout.data());
   if (video_ && video_ok_) {
-    if (frame == 1) sound_origin_ = sample_index(pc::clock_now()) - sample_index(o_.record_start);
+    if (frame == 1) {
+      first_frame_time_ = pc::clock_now();
+      sound_origin_ = sample_index(first_frame_time_) - sample_index(o_.record_start);
+    }
     video_ok_ = video_->add_frame(scanout.data(), *o_.sound, sound_origin_);
   }
   const uint64_t gif_time = uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME;
   if (gif_ && frame % o_.every == 0 && gif_->wants(gif_time))
     gif_->add_frame(scale_scanout(scanout.data()), gif_time);
+}
+
+// The program may end before its last frame has been heard: time runs on past that frame's end
+// (and the output filter's delay) so that the video's sound is complete.
+void Recording::play_past_last_frame() {
+  const uint64_t end = first_frame_time_ + uint64_t(frames_) * pc::DOTS_PER_FRAME;
+  pc::clock_advance_to(std::max(end, pc::clock_now()) + pc::DOT_CLOCK_HZ / 10);
+  pc::sound::render_to(pc::clock_now());
 }
 
 bool Recording::finish(std::string& error) {
@@ -53,6 +67,7 @@ bool Recording::finish(std::string& error) {
     error = "cannot write the GIF file " + o_.gif;
     return false;
   }
+  if (video_) play_past_last_frame();
   if (video_ && !(video_->finish(*o_.sound, sound_origin_) && video_ok_)) {
     error = "cannot write the video file " + o_.video;
     return false;

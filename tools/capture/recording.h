@@ -27,11 +27,14 @@ class Recording {
   bool finish(std::string& error);
 
  private:
+  void play_past_last_frame();
+
   RecordingOptions o_;
   std::unique_ptr<GifWriter> gif_;
   std::unique_ptr<VideoWriter> video_;
   std::unique_ptr<Progress> progress_;
   long frames_ = 0;
+  uint64_t first_frame_time_ = 0;
   size_t sound_origin_ = 0;   // the sample at the first frame
   bool video_ok_ = true;
 };

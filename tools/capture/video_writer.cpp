@@ -146,7 +146,9 @@ bool VideoWriter::open(const std::string& path, std::string& error) {
 bool VideoWriter::add_frame(const uint32_t* scanout, const std::vector<int16_t>& sound,
                             size_t origin) {
   Impl& v = *impl_;
-  if (!v.write_sound(sound, origin, samples_before(v.frames))) return false;
+  // The recording trails emulated time by its filter's delay: what is missing comes later.
+  const int64_t recorded = sound.size() > origin ? static_cast<int64_t>(sound.size() - origin) : 0;
+  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded))) return false;
   if (av_frame_make_writable(v.frame) < 0) return false;
   for (int y = 0; y < pc::SCAN_LINES; ++y)
     std::memcpy(v.frame->data[0] + y * v.frame->linesize[0], scanout + y * pc::SCREEN_W,

@@ -13,9 +13,10 @@ class VideoWriter {
   ~VideoWriter();
   bool open(const std::string& path, std::string& error);
   // The next refresh (320 * 400 pixels, 0x00RRGGBB). sound[origin] is the sample of the first
-  // refresh's moment; the sound up to this refresh goes in first (silence where it is missing).
+  // refresh's moment; the sound recorded up to this refresh goes in first.
   bool add_frame(const uint32_t* scanout, const std::vector<int16_t>& sound, size_t origin);
-  // The sound up to the end of the last frame, then the file's index; closes the file.
+  // The sound up to the end of the last frame (silence where the recording ends), then the
+  // file's index; closes the file.
   bool finish(const std::vector<int16_t>& sound, size_t origin);
 
  private:
