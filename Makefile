@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo demo-sample check test test-asan clean
+.PHONY: all deps build demo demo-sample check test test-asan docs clean
 
 all: build
 
@@ -31,6 +31,9 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: test test-asan
+
+docs: build
+	CAPTURE=$(BUILD)/triluxor-capture bash scripts/make-docs.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
