@@ -98,7 +98,8 @@ void burst() {
   for (I = 0; I <= NOOFPARTS; ++I) {
     Particle& p = PARTS[0][I];
     step(p, gravity);
-    PLOT13(pc::wrap16(p.X), pc::wrap16(p.Y), pc::wrapu8(I % 24 + 32));
+    COLOR = pc::wrapu8(I % 24 + 32);
+    PLOT13(pc::wrap16(p.X), pc::wrap16(p.Y), COLOR);
   }
   if (DELAYCOUNTER > 0)
     DELAYCOUNTER = pc::wrapu8(DELAYCOUNTER - 1);

@@ -29,7 +29,7 @@ constexpr pc::CodeAddr AT_FONT_CLOSE{0x0000, 0x0092};
 // paused frame costs what a moving one does.
 uint8_t scratch_rows[BAND_ROWS * ROW];
 
-// Colour of glyph row `row` for the current colour step: the top row brightest.
+// Offset into the rolling range (0..22) of glyph row `row` at the current colour step.
 uint8_t row_colour(int row) { return pc::wrapu8((COLORI + 7 - row) % 23); }
 
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
