@@ -10,7 +10,8 @@ for build in trilumod triluxor; do
   record() {
     "$capture" --build "$build" --data "$TRILU_SOURCE/data" --frames "$frames" "$@" >/dev/null
   }
-  record --dump "$work/dump.bin" --gif "$work/anim.gif" --every "$every" --video "$work/video.mkv"
+  record --dump "$work/dump.bin" --gif "$work/anim.gif" --every "$every" --video "$work/video.mkv" \
+    --wav "$work/sound.wav"
   record --gif "$work/again.gif" --every "$every" --video "$work/again.mkv"
   cmp "$work/anim.gif" "$work/again.gif"
   cmp "$work/video.mkv" "$work/again.mkv"
