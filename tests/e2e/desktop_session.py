@@ -7,6 +7,7 @@ Scenarios (each a bounded run; any wait that runs out fails the scenario):
   ctrl-c     as esc, but Ctrl+C typed in the terminal during the graphics: exit 0
   title-int  Ctrl+C at the title page ends the program by SIGINT
   nodisplay  no display at all: the title page's message and exit 1
+  nofont     run where the data files are missing: the run-time error report and exit 2
 In every scenario the terminal's settings (stty -a) are the same before and after.
 """
 import argparse
@@ -142,6 +143,9 @@ def scenario(name, program, data_dir, shot):
     if name == "nodisplay":
         s.wait_for_text("Sorry, you need a VGA-adapter!", 30)
         expect_clean_end(s, 1)
+    elif name == "nofont":
+        s.wait_for_text("Runtime error 002 at ", 30)
+        expect_clean_end(s, 2)
     elif name == "title-int":
         s.wait_for_text("press any key", 30)
         s.type(b"\x03")
