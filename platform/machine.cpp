@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/dos_memory.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -13,6 +14,7 @@
 #include "platform/sound.h"
 #include "platform/soundblaster.h"
 #include "platform/vga.h"
+#include "platform/voicedrv.h"
 
 namespace pc {
 
@@ -25,6 +27,7 @@ void set_host(Host* h) { g_host = h; }
 
 void machine_reset() {
   memory_reset();
+  dos_memory_reset();
   ports_reset();
   clock_reset();
   vga_reset();
@@ -37,6 +40,7 @@ void machine_reset() {
   pic_reset();
   pit_reset();
   soundblaster_reset();
+  voicedrv::reset();
   ExitProc = nullptr;
 }
 

@@ -15,8 +15,9 @@ struct HostSegment {
   uint32_t size;
 };
 std::vector<HostSegment> g_host_segments;
-// Host-mapped segments are numbered above the top of memory so they never alias it.
+// Host-mapped segments are numbered above the top of memory so they never alias it; 16 fit.
 constexpr uint16_t FIRST_HOST_SEG = 0xF000;
+constexpr uint16_t HOST_SEG_STEP = 0x100;
 
 }  // namespace
 
@@ -39,7 +40,7 @@ uint16_t map_host_segment(void* base, uint32_t size) {
       s.size = size;
       return s.seg;
     }
-  const auto seg = static_cast<uint16_t>(FIRST_HOST_SEG + g_host_segments.size() * 0x1000);
+  const auto seg = static_cast<uint16_t>(FIRST_HOST_SEG + g_host_segments.size() * HOST_SEG_STEP);
   g_host_segments.push_back({seg, static_cast<uint8_t*>(base), size});
   return seg;
 }
