@@ -13,6 +13,12 @@ namespace {
 
 constexpr const char* TITLE = "TRILUXOR";
 
+SDL_Rect desktop_bounds() {
+  SDL_Rect desk{0, 0, 1280, 960};
+  SDL_GetDisplayBounds(0, &desk);
+  return desk;
+}
+
 Rect windowed_size() {
   SDL_Rect desk{0, 0, 1280, 960};
   SDL_GetDisplayUsableBounds(0, &desk);
@@ -50,8 +56,7 @@ void SdlVideo::open() {
   if (window_ || !available()) return;
   // Created over the whole desktop, so that it covers the screen even where no window
   // manager carries out the full-screen request.
-  SDL_Rect desk{0, 0, 1280, 960};
-  SDL_GetDisplayBounds(0, &desk);
+  const SDL_Rect desk = desktop_bounds();
   window_ = SDL_CreateWindow(TITLE, desk.x, desk.y, desk.w, desk.h,
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                  SDL_WINDOW_ALLOW_HIGHDPI);
@@ -94,6 +99,9 @@ void SdlVideo::toggle_fullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
   if (fullscreen_) {
+    const SDL_Rect desk = desktop_bounds();
+    SDL_SetWindowPosition(window_, desk.x, desk.y);
+    SDL_SetWindowSize(window_, desk.w, desk.h);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(window_, 0);

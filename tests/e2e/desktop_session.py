@@ -127,6 +127,23 @@ def start_graphics(s, shot):
     return wid
 
 
+def press(wid, key):
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=10)
+    subprocess.run(["xdotool", "key", key], check=True, timeout=10)
+    time.sleep(0.5)
+
+
+def toggle_window(wid):
+    """Alt+Enter makes a 4:3 window smaller than the screen, and again full screen."""
+    press(wid, "alt+Return")
+    w, h = window_geometry(wid)
+    if (w, h) == screen_size() or w * 3 != h * 4:
+        fail(f"Alt+Enter gave a window of {w}x{h}")
+    press(wid, "alt+Return")
+    if window_geometry(wid) != screen_size():
+        fail(f"Alt+Enter again gave {window_geometry(wid)}, not full screen")
+
+
 def expect_clean_end(s, want_code):
     code = s.wait_exit(20)
     if code != want_code:
@@ -153,7 +170,7 @@ def scenario(name, program, data_dir, shot):
     else:
         wid = start_graphics(s, shot)
         if name == "esc":
-            subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=10)
+            toggle_window(wid)
             subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
         elif name == "sigterm":
             s.proc.send_signal(signal.SIGTERM)
