@@ -132,12 +132,22 @@ bool read_module(std::string_view name, std::vector<uint8_t>& data, uint8_t& res
   return err == ioerr::OK && got == uint32_t(size);
 }
 
+// A sample whose data the file lacks plays as silence; its loop must go too, or the
+// invert-loop effect writes through the missing data.
+void drop_loops_without_data(xmp_context ctx) {
+  xmp_module_info info{};
+  xmp_get_module_info(ctx, &info);
+  for (int i = 0; i < info.mod->smp; ++i)
+    if (!info.mod->xxs[i].data) info.mod->xxs[i].flg &= ~(XMP_SAMPLE_LOOP | XMP_SAMPLE_LOOP_BIDIR);
+}
+
 bool start_player(const std::vector<uint8_t>& data, uint16_t rate) {
   xmp_context ctx = xmp_create_context();
   if (xmp_load_module_from_memory(ctx, data.data(), static_cast<long>(data.size())) != 0) {
     xmp_free_context(ctx);
     return false;
   }
+  drop_loops_without_data(ctx);
   if (rate < XMP_MIN_SRATE ||
       xmp_start_player(ctx, rate, XMP_FORMAT_8BIT | XMP_FORMAT_UNSIGNED | XMP_FORMAT_MONO) != 0) {
     xmp_release_module(ctx);
