@@ -12,7 +12,7 @@ void HeadlessHost::console_clear() {
 
 void HeadlessHost::console_write(std::string_view cp437) {
   console.append(cp437);
-  if (echo_stdout) std::fwrite(cp437.data(), 1, cp437.size(), stdout);
+  if (echo_stdout && !cp437.empty()) std::fwrite(cp437.data(), 1, cp437.size(), stdout);
 }
 
 bool HeadlessHost::console_poll_keys(bool wait) {

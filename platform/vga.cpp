@@ -127,10 +127,16 @@ void vga_scanout(uint32_t* out) {
   const uint8_t* mem = video();
   const uint32_t start = uint32_t{vga_start_address()} * 4;
   const int L = vga_line_compare();
+  uint32_t prev_off = UINT32_MAX;
   for (int s = 0; s < SCAN_LINES; ++s) {
     const uint32_t row_off = s <= L ? start + (s / 2) * 320u : ((s - L - 1) / 2) * 320u;
     uint32_t* line = out + s * SCREEN_W;
-    for (int x = 0; x < SCREEN_W; ++x) line[x] = rgb[mem[(row_off + x) & 0xFFFF]];
+    if (row_off == prev_off) {   // the second scan line of a double-scanned row
+      std::memcpy(line, line - SCREEN_W, SCREEN_W * sizeof *line);
+    } else {
+      for (int x = 0; x < SCREEN_W; ++x) line[x] = rgb[mem[(row_off + x) & 0xFFFF]];
+    }
+    prev_off = row_off;
   }
 }
 
