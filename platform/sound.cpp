@@ -25,10 +25,20 @@ struct Source {
   double target = 0;
   uint64_t next_ramp = 0;
   double heard = 0;
+  bool held = false;   // switched off: keeps its last level while it fades
+};
+
+// The speaker plays samples as pulse widths; its level is the share of a pulse period it
+// stays high. Switching it off holds the last period's share, so the fade starts where the
+// sound was instead of at the cone's last position.
+struct PulseShare {
+  uint64_t last_fall = 0, last_rise = 0;
+  double share = 0;
 };
 
 bool g_sb_present = false;
 Source g_sb, g_speaker;
+PulseShare g_pulses;
 std::unique_ptr<StepRenderer> g_host_out, g_record;
 std::vector<int16_t>* g_record_out = nullptr;
 std::vector<double> g_scratch;
@@ -54,6 +64,7 @@ void advance(Source& s, uint64_t t) {
 
 void drive(Source& s, uint64_t t, double raw) {
   advance(s, t);
+  if (s.held) return;
   s.raw = raw;
   emit(t, s);
 }
@@ -64,6 +75,7 @@ void enable(Source& s, uint64_t t, bool on) {
   if (target == s.target) return;
   s.target = target;
   s.next_ramp = t;
+  s.held = !on;
   advance(s, t);
 }
 
@@ -84,8 +96,27 @@ void sb_speaker(uint64_t t_dots, bool on) { enable(g_sb, t_dots, on); }
 bool sb_present() { return g_sb_present; }
 void set_sb_present(bool present) { g_sb_present = present; }
 
-void pc_speaker(uint64_t t_dots, bool high) { drive(g_speaker, t_dots, high ? SPEAKER_HIGH : 0); }
-void pc_speaker_enable(uint64_t t_dots, bool on) { enable(g_speaker, t_dots, on); }
+void pc_speaker(uint64_t t_dots, bool high) {
+  PulseShare& p = g_pulses;
+  if (high) {
+    p.last_rise = t_dots;
+  } else {
+    const uint64_t period = t_dots - p.last_fall;
+    const uint64_t high_time = p.last_rise > p.last_fall ? t_dots - p.last_rise : 0;
+    if (period > 0) p.share = double(high_time) / double(period);
+    p.last_fall = t_dots;
+  }
+  drive(g_speaker, t_dots, high ? SPEAKER_HIGH : 0);
+}
+
+void pc_speaker_enable(uint64_t t_dots, bool on) {
+  if (!on) {
+    advance(g_speaker, t_dots);
+    g_speaker.raw = g_pulses.share * SPEAKER_HIGH;
+    emit(t_dots, g_speaker);
+  }
+  enable(g_speaker, t_dots, on);
+}
 
 void render_to(uint64_t t_dots) {
   advance(g_sb, t_dots);
@@ -111,6 +142,7 @@ void record_into(std::vector<int16_t>* out) {
 void reset(unsigned host_rate) {
   g_sb = {.gain = 1, .target = 1};   // the card's speaker is on until its DSP is reset
   g_speaker = {};
+  g_pulses = {};
   g_record.reset();
   g_record_out = nullptr;
   g_host_out.reset();
