@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 #include "demo/state.h"
 #include "platform/dos.h"
@@ -105,13 +106,13 @@ TEST_F(VocPlay, TwoStartsKeepOneStartedDriverUninstalledAtTheEnd) {
 }
 
 TEST_F(VocPlay, EveryBlockIsReleasedAtTheEndWhateverTheStartsGave) {
-  for (const char* what : {"missing", "not CT", "another address"}) {
+  Bytes not_ct = driver();
+  not_ct[3] = 'c';
+  const std::vector<std::pair<const char*, std::optional<Bytes>>> cases = {
+      {"missing", std::nullopt}, {"not CT", not_ct}, {"another address", driver(0x240)}};
+  for (const auto& [what, file] : cases) {
     SetUp();
-    if (what[0] != 'm') {
-      Bytes d = driver(what[0] == 'a' ? 0x240 : drv::CARD_PORT);
-      if (what[0] == 'n') d[3] = 'c';
-      write_file(path("CT-VOICE.DRV"), d);
-    }
+    if (file) write_file("CT-VOICE.DRV", *file);
     VOCPLAYSTARTUP();
     VOCINITDRIVER();
     end_program();
@@ -140,7 +141,9 @@ TEST_F(VocPlay, ExistNeedsAFileOpenForReadingAndWriting) {
   EXPECT_FALSE(EXIST("absent"));
   EXPECT_FALSE(EXIST("folder"));
   chmod(path("here").c_str(), 0444);
-  if (geteuid() != 0) EXPECT_FALSE(EXIST("here"));
+  if (geteuid() != 0) {   // root may write any file
+    EXPECT_FALSE(EXIST("here"));
+  }
 }
 
 TEST_F(VocPlay, ALongSampleLiesInItsBlockWithoutGaps) {
