@@ -1,6 +1,8 @@
 # Front door: `make demo`, `make demo-sample`, `make check`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -31,6 +33,13 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: test test-asan
+
+# libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRILU_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_BUILD)
 
 docs: build
 	CAPTURE=$(BUILD)/triluxor-capture bash scripts/make-docs.sh
