@@ -1,5 +1,7 @@
 #include "platform/desktop/term_keys.h"
 
+#include <algorithm>
+
 #include "platform/desktop/cp437.h"
 
 namespace pc::desktop {
@@ -122,7 +124,8 @@ size_t TermKeyDecoder::decode_csi(size_t at, std::vector<BiosKey>& out) {
   for (; i < buf_.size() && i - at < MAX_CSI; ++i) {
     const char c = buf_[i];
     if (c >= '0' && c <= '9') {
-      if (in_first) first = (first < 0 ? 0 : first * 10) + (c - '0');
+      // Capped: no key number has more than two digits, and a long run must not overflow.
+      if (in_first) first = std::min((first < 0 ? 0 : first * 10) + (c - '0'), 1000);
     } else if (c == ';') {
       in_first = false;
     } else if (c >= 0x40 && c <= 0x7E) {
