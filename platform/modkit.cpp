@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/mod15.h"
 #include "platform/pic.h"
 #include "platform/pit.h"
 #include "platform/ports.h"
@@ -141,9 +142,15 @@ void drop_loops_without_data(xmp_context ctx) {
     if (!info.mod->xxs[i].data) info.mod->xxs[i].flg &= ~(XMP_SAMPLE_LOOP | XMP_SAMPLE_LOOP_BIDIR);
 }
 
+bool load(xmp_context ctx, const std::vector<uint8_t>& data) {
+  if (xmp_load_module_from_memory(ctx, data.data(), static_cast<long>(data.size())) == 0) return true;
+  const auto wide = widen_15_instrument_module(data);
+  return wide && xmp_load_module_from_memory(ctx, wide->data(), static_cast<long>(wide->size())) == 0;
+}
+
 bool start_player(const std::vector<uint8_t>& data, uint16_t rate) {
   xmp_context ctx = xmp_create_context();
-  if (xmp_load_module_from_memory(ctx, data.data(), static_cast<long>(data.size())) != 0) {
+  if (!load(ctx, data)) {
     xmp_free_context(ctx);
     return false;
   }

@@ -209,8 +209,8 @@ TEST_F(Kit, RealWorldModulesPlayAndDamagedOnesDoNoHarm) {
   } cases[] = {
       {"APATHY.MOD", true}, {"IMS.beast-busters1.st", true}, {"ZONE-2A.mod", true},
       {"crystals.mod", true}, {"fairli.mod", true},
-      {"pennylane.mod", false},     // a Soundtracker module this libxmp does not recognise
-      {"zob-the-zob.mod", false},   // loads, but libxmp itself renders it silent
+      {"pennylane.mod", true},      // 15 instruments, refused by the player's own check
+      {"zob-the-zob.mod", false},   // its instruments hold no sample data at all
       {"load_hmn_truncated.mod", false}, {"load_mod_no_null_terminator.mod", false},
       {"load_mod_no_valid_orders.mod", false}, {"load_st_truncated.mod", false},
       {"play_mod_bad_invloop.mod", false},
