@@ -6,8 +6,7 @@
 
 #include "platform/desktop/pacing.h"
 #include "platform/desktop/sdl_audio.h"
-#include "platform/desktop/sdl_events.h"
-#include "platform/desktop/sdl_video.h"
+#include "platform/desktop/presenter.h"
 #include "platform/desktop/signals.h"
 #include "platform/desktop/terminal.h"
 #include "platform/desktop/terminal_console.h"
@@ -33,14 +32,14 @@ class DesktopHost final : public Host {
   void console_save_mode() override { terminal::save_and_enter_keys_mode(); }
   void console_restore_mode() override { terminal::restore(); }
 
-  bool display_available() override { return video_.available(); }
+  bool display_available() override { return presenter_.available(); }
   void display_open() override {
-    video_.open();
+    presenter_.open();
     signals::set_graphics(true);
   }
   void display_close() override {
     signals::set_graphics(false);
-    video_.close();
+    presenter_.close();
   }
   void retrace(uint64_t t_dots) override;
 
@@ -50,20 +49,18 @@ class DesktopHost final : public Host {
 
  private:
   TerminalConsole console_;
-  SdlVideo video_;
   SdlAudio audio_;
-  WindowEvents events_;
+  Presenter presenter_;
   Pacer pacer_;
   std::vector<uint32_t> frame_ = std::vector<uint32_t>(SCREEN_W * SCAN_LINES);
 };
 
 void DesktopHost::retrace(uint64_t t_dots) {
   sleep_until_ns(pacer_.due(t_dots, monotonic_now_ns()));
-  if (!video_.is_open()) return;
+  if (!presenter_.is_open()) return;
   vga_scanout(frame_.data());
-  video_.present(frame_.data());
-  WindowInput in;
-  events_.pump(video_, in);
+  presenter_.show(frame_.data());
+  const WindowInput in = presenter_.take_input();
   for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
   // Closing the window or a signal ends the demo as Esc does, in this frame.
   if (signals::take_quit_request() || in.quit) {

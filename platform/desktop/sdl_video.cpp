@@ -25,10 +25,12 @@ Rect windowed_size() {
   return window_size_for(desk.w, desk.h);
 }
 
+// Presenting waits for the screen's refresh, so no picture is torn.
 SDL_Renderer* make_renderer(SDL_Window* w) {
-  if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
+  constexpr Uint32 VSYNC = SDL_RENDERER_PRESENTVSYNC;
+  if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC))
     return r;
-  return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | VSYNC);
 }
 
 // SDL falls back on drivers that draw nowhere; they count as a display only when asked for.
