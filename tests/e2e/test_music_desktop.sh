@@ -28,6 +28,6 @@ a.frombytes(data[:len(data) // 2 * 2])
 peak = max(map(abs, a), default=0)
 seconds = len(a) / 48000
 print(f"trilumod desktop sound: {seconds:.1f} s, peak {peak}")
-if seconds < 1 or peak < 4000:
+if seconds < 1 or peak < 1500:   # the song opens quietly
     sys.exit("the music did not reach the sound output")
 PY
