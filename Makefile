@@ -3,6 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -40,6 +41,15 @@ fuzz: deps
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_BUILD)
+
+# SOAK_FRAMES frames of each program under the sanitizers, both at once.
+soak: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target soak
+	cd $(ASAN_BUILD) && export TRILU_SOURCE=$(CURDIR) && \
+	  { ./tests/soak/soak --frames $(SOAK_FRAMES) --build trilumod & \
+	    ./tests/soak/soak --frames $(SOAK_FRAMES) --build triluxor & \
+	    wait -n && wait -n; }
 
 docs: build
 	CAPTURE=$(BUILD)/triluxor-capture bash scripts/make-docs.sh

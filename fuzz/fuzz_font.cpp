@@ -9,7 +9,7 @@
 using fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::power_on(false);
+  fuzzing::warm_machine();
   trilumod::state_reset();
   fuzzing::write_input("triluxor.fnt", data, size);
   int code = -1;

@@ -49,7 +49,7 @@ void check_outside_drawing_area() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::power_on(false);
+  fuzzing::warm_machine();
   state_reset();
   fuzzing::write_input("triluxor.3dd", data, size);
   int code = -1;

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "platform/machine.h"
+#include "platform/memory.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +51,12 @@ pc::HeadlessHost& power_on(bool sound_card) {
   pc::set_host(g_host.get());
   pc::machine_reset();
   return *g_host;
+}
+
+void warm_machine() {
+  if (!g_host) power_on(false);
+  g_host->console.clear();
+  std::memset(pc::video(), 0, pc::VIDEO_SIZE);
 }
 
 void write_input(const std::string& name, const uint8_t* data, size_t size) {

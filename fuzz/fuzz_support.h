@@ -13,6 +13,10 @@ namespace fuzzing {
 // Powers on the emulated PC on a fresh headless host, with or without a sound card.
 pc::HeadlessHost& power_on(bool sound_card);
 
+// For readers that touch no device: powers on once, and afterwards only clears the text
+// screen and video memory, which is many times faster.
+void warm_machine();
+
 // Writes the input bytes as `name` in the working directory.
 void write_input(const std::string& name, const uint8_t* data, size_t size);
 

@@ -69,7 +69,8 @@ void loop_sample(uint16_t driver, uint16_t sample) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > LARGEST_BLOCK) return 0;
-  fuzzing::power_on(true);
+  fuzzing::power_on(false);   // no host output to render: the card alone is enough
+  pc::sound::set_sb_present(true);
   status_word = 0;
   const uint16_t driver = started_driver();
   const uint16_t sample = block_with(data, size);

@@ -18,7 +18,11 @@ void port_attach(uint16_t port, PortRead rd, PortWrite wr) {
 
 void port_detach(uint16_t port) { g_ports[port] = {}; }
 
-void ports_reset() { g_ports.fill({}); }
+// Only the few attached ports are cleared: rebuilding all 65,536 handlers is slow.
+void ports_reset() {
+  for (auto& p : g_ports)
+    if (p.rd || p.wr) p = {};
+}
 
 uint8_t inb(uint16_t port) {
   const auto& p = g_ports[port];
