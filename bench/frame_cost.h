@@ -34,9 +34,11 @@ inline void report(benchmark::State& state, double per_unit, double copy) {
 }
 
 // Runs `frames` frames with object 3 animated at the largest zoom, fireworks and colour
-// rolling on; times the frames after a warm-up, optionally with a scanout per frame.
-inline double seconds_per_frame(long frames, bool scanout) {
+// rolling on; times the frames after a warm-up, optionally with a scanout per frame and
+// with the sound card present (the sound then plays through the output stage).
+inline double seconds_per_frame(long frames, bool scanout, bool sound_card = false) {
   testing_support::DemoRun run;
+  run.host.audio = sound_card;
   run.frames = frames + 100;
   run.keys[2] = {{' '}};
   run.keys[3] = {{'3'}};
