@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace pc {
 
@@ -20,6 +21,24 @@ struct File {
   std::string name;
   // Text files: a Ctrl-Z or the physical end ends the data.
   bool eof_seen = false;
+
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& o) noexcept { *this = std::move(o); }
+  File& operator=(File&& o) noexcept {
+    if (this == &o) return *this;
+    if (fp) std::fclose(fp);
+    fp = std::exchange(o.fp, nullptr);
+    name = std::move(o.name);
+    eof_seen = o.eof_seen;
+    return *this;
+  }
+  // A run-time error unwinds past the close: the handle goes when the file does, as DOS
+  // closes a program's files at its end.
+  ~File() {
+    if (fp) std::fclose(fp);
+  }
 };
 
 // Each returns the I/O error number, 0 on success (IOResult of the call).

@@ -89,6 +89,10 @@ void break_file(const FaultCase& c, const std::string& dir) {
   }
 }
 
+long open_handles() {
+  return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+}
+
 bool silent(const std::vector<int16_t>& samples) {
   return std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; });
 }
@@ -105,7 +109,9 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
   break_file(c, run.dir);
   run.host.audio = true;
   run.frames = 40;
+  const long handles = open_handles();
   EXPECT_EQ(run.run(), c.exit_code);
+  EXPECT_EQ(open_handles(), handles) << "every file is closed again";
 
   const std::string& text = run.host.console;
   if (c.exit_code != 0) {
