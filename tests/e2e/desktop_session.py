@@ -8,13 +8,17 @@ Scenarios (each a bounded run; any wait that runs out fails the scenario):
   title-int  Ctrl+C at the title page ends the program by SIGINT
   nodisplay  no display at all: the title page's message and exit 1
   nofont     run where the data files are missing: the run-time error report and exit 2
-In every scenario the terminal's settings (stty -a) are the same before and after.
+In every scenario the terminal's settings (stty -a) are the same before and after; when the
+window appears, it fills the screen with the demo's picture, 4:3 between black bars.
+The program can be a command with arguments (--arg), such as `make demo`.
 """
 import argparse
+import array
 import fcntl
 import os
 import select
 import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -24,7 +28,7 @@ WINDOW_NAME = "TRILUXOR"
 
 
 class Session:
-    def __init__(self, program, data_dir, env):
+    def __init__(self, command, data_dir, env):
         self.master, self.slave = os.openpty()
         self.stty_before = self.stty()
         self.output = b""
@@ -33,7 +37,7 @@ class Session:
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
-        self.proc = subprocess.Popen([program], cwd=data_dir, env=env, stdin=self.slave,
+        self.proc = subprocess.Popen(command, cwd=data_dir, env=env, stdin=self.slave,
                                      stdout=self.slave, stderr=subprocess.DEVNULL,
                                      preexec_fn=controlling_tty, close_fds=True)
 
@@ -121,10 +125,43 @@ def start_graphics(s, shot):
     wid = find_window(5)
     if window_geometry(wid) != screen_size():
         fail(f"the window {window_geometry(wid)} does not fill the screen {screen_size()}")
+    screen = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
     if shot:
         with open(shot, "wb") as f:
-            subprocess.run(["xwd", "-root", "-silent"], stdout=f, check=True)
+            f.write(screen)
+    check_letterboxed_picture(screen)
     return wid
+
+
+def xwd_pixels(data):
+    """Width, height and 0xRRGGBB pixels of a 32-bit X screenshot (xwd format)."""
+    header = struct.unpack(">25I", data[:100])
+    size, width, height, byte_order, bpp, line, ncolors = (header[i] for i in (0, 4, 5, 7, 11, 12, 19))
+    if bpp != 32:
+        fail(f"screenshot has {bpp} bits per pixel, expected 32")
+    pixels = array.array("I", data[size + 12 * ncolors:][:line * height])
+    if (byte_order == 0) != (sys.byteorder == "little"):
+        pixels.byteswap()
+    return width, height, [p & 0xFFFFFF for p in pixels], line // 4
+
+
+def check_letterboxed_picture(screen):
+    """The 4:3 picture in the middle of the screen shows the demo; the bars are black."""
+    w, h, px, stride = xwd_pixels(screen)
+    pw, ph = (h * 4 // 3, h) if w * 3 > h * 4 else (w, w * 3 // 4)
+    x0, y0 = (w - pw) // 2, (h - ph) // 2
+    lit_bars = lit_picture = 0
+    for y in range(h):
+        row = px[y * stride:y * stride + w]
+        inside = row[x0:x0 + pw] if y0 <= y < y0 + ph else []
+        lit_row = sum(1 for p in row if p)
+        lit_in = sum(1 for p in inside if p)
+        lit_picture += lit_in
+        lit_bars += lit_row - lit_in
+    if lit_bars:
+        fail(f"{lit_bars} pixels lit outside the {pw}x{ph} picture at ({x0},{y0})")
+    if lit_picture < 100:
+        fail(f"the picture shows almost nothing ({lit_picture} pixels lit)")
 
 
 def press(wid, key):
@@ -151,12 +188,12 @@ def expect_clean_end(s, want_code):
     s.check_terminal_restored()
 
 
-def scenario(name, program, data_dir, shot):
+def scenario(name, command, data_dir, shot):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     if name == "nodisplay":
         for var in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             env.pop(var, None)
-    s = Session(program, data_dir, env)
+    s = Session(command, data_dir, env)
     if name == "nodisplay":
         s.wait_for_text("Sorry, you need a VGA-adapter!", 30)
         expect_clean_end(s, 1)
@@ -185,12 +222,13 @@ def scenario(name, program, data_dir, shot):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
-    ap.add_argument("--data", required=True)
+    ap.add_argument("--arg", action="append", default=[], help="an argument for the program")
+    ap.add_argument("--data", required=True, help="the directory to run it in")
     ap.add_argument("--shot", help="save an X screenshot (xwd) of the running demo here")
     ap.add_argument("scenarios", nargs="+")
     a = ap.parse_args()
     for name in a.scenarios:
-        scenario(name, a.program, a.data, a.shot)
+        scenario(name, [a.program, *a.arg], a.data, a.shot)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The README's two front doors from a fresh clone of the committed tree: `make build` and
+# a quick test binary, then `make demo` under a virtual X display in a pseudo-terminal, as
+# a newcomer types it: a key for the title page, Esc in the window, exit code 0.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in git make xvfb-run xdotool xwininfo python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git clone -q "$TRILU_SOURCE" "$work/main"
+ln -s "$(cd "$TRILU_SOURCE/.." && pwd)/shared" "$work/shared"
+clone="$work/main"
+# Run as from a fresh shell, not as a child of the make that runs the tests.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+
+make -C "$clone" build >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; echo "FAIL: make build" >&2; exit 1; }
+if grep -E 'warning:' "$work/build.log" >&2; then echo "FAIL: the build has warnings" >&2; exit 1; fi
+(cd "$clone/build" && TRILU_SOURCE="$clone" TRILU_BUILD="$clone/build" ./tests/tests_platform --gtest_brief=1)
+
+timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  python3 "$here/desktop_session.py" --program make --arg demo --data "$clone" esc
+echo "ok: fresh clone"
