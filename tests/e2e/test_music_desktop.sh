@@ -5,20 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for tool in xvfb-run xdotool xwininfo python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/desktop.raw" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
-  python3 - "$here" "$TRILU_BUILD/trilumod" "$TRILU_SOURCE/data" <<'PY'
-import os, subprocess, sys, time
-sys.path.insert(0, sys.argv[1])
-import desktop_session as ds
-s = ds.Session(sys.argv[2], sys.argv[3], dict(os.environ))
-ds.start_graphics(s, None)
-time.sleep(3)
-subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
-ds.expect_clean_end(s, 0)
-PY
+bash "$here/desktop_sound_run.sh" "$TRILU_BUILD/trilumod" "$work/desktop.raw" 3
 # SDL's disk driver writes the device's native samples: 16-bit mono as asked for.
 python3 - "$work/desktop.raw" <<'PY'
 import array, sys

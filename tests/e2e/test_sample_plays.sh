@@ -32,19 +32,6 @@ capture other --data "$work/other"
 [ "$(peak "$work/other.wav")" -lt 100 ] || { echo "sound with the driver set to 0x240"; exit 1; }
 
 # The desktop program under a virtual display, its sound written by SDL to a file.
-for tool in xvfb-run xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/desktop.raw" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
-  python3 - "$here" "$TRILU_BUILD/triluxor" "$TRILU_SOURCE/data" <<'PY'
-import os, subprocess, sys, time
-sys.path.insert(0, sys.argv[1])
-import desktop_session as ds
-s = ds.Session(sys.argv[2], sys.argv[3], dict(os.environ))
-ds.start_graphics(s, None)
-time.sleep(2)
-subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
-ds.expect_clean_end(s, 0)
-PY
+bash "$here/desktop_sound_run.sh" "$TRILU_BUILD/triluxor" "$work/desktop.raw" 2
 [ "$(peak "$work/desktop.raw" 0)" -gt 8000 ] || { echo "no sample loop in the desktop's sound output"; exit 1; }
 echo "triluxor: the sample loop plays"
