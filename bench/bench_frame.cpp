@@ -9,28 +9,19 @@
 
 namespace {
 
+// Argument 1 adds the scanout of each refresh, as the capture tool and the window need it.
 void BM_Frame(benchmark::State& state) {
+  const bool scanout = state.range(0) != 0;
   const double copy = frame_bench::copy_seconds();
   double t = 0;
   for (auto _ : state) {
-    t = frame_bench::seconds_per_frame(2000, false);
-    state.SetIterationTime(t);
-  }
-  frame_bench::report(state, t, copy);
-}
-BENCHMARK(BM_Frame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
-
-void BM_FrameWithScanout(benchmark::State& state) {
-  const double copy = frame_bench::copy_seconds();
-  double t = 0;
-  for (auto _ : state) {
-    t = frame_bench::seconds_per_frame(2000, true);
+    t = frame_bench::seconds_per_frame(2000, scanout);
     state.SetIterationTime(t);
   }
   frame_bench::report(state, t, copy);
   state.counters["frames_per_s"] = 1.0 / t;
 }
-BENCHMARK(BM_FrameWithScanout)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_Frame)->ArgName("scanout")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 void BM_Scanout(benchmark::State& state) {
   pc::HeadlessHost host;
