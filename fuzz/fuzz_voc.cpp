@@ -34,6 +34,7 @@ uint16_t block_with(const uint8_t* data, size_t size) {
   return r.AX;
 }
 
+// A driver call; AL = 1 switches the speaker on for function 4.
 uint16_t call(uint16_t seg, uint16_t function, uint16_t es = 0, uint16_t di = 0) {
   pc::Registers r{};
   r.BX = function;
