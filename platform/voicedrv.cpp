@@ -94,7 +94,7 @@ std::vector<uint8_t> make_image(uint16_t port) {
 }
 
 void call(FarPtr image, Registers& r) {
-  g.log.push_back({r.BX, image_irq(image)});
+  if (g.log.size() < CALL_LOG_LIMIT) g.log.push_back({r.BX, image_irq(image)});
   if (r.BX == START) {
     r.AX = start(image);
     return;

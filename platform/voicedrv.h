@@ -32,7 +32,9 @@ std::vector<uint8_t> make_image(uint16_t port);
 // Creative Voice File data blocks at ES:DI, 9 uninstall.
 void call(FarPtr image, Registers& r);
 
-// Every call since power-on: its function and the interrupt line the image held then.
+// The calls since power-on, the first CALL_LOG_LIMIT of them (a long run restarts its
+// sample for ever): each call's function and the interrupt line the image held then.
+constexpr size_t CALL_LOG_LIMIT = 1024;
 struct CallRecord {
   uint16_t function;
   uint8_t irq;
