@@ -19,6 +19,8 @@ uint16_t le16(std::span<const uint8_t> b, size_t at) {
 uint32_t le32(std::span<const uint8_t> b, size_t at) {
   return le16(b, at) | uint32_t{le16(b, at + 2)} << 16;
 }
+constexpr uint32_t MAX_RATE = 48000;
+
 // Rate of a one-byte time constant: one sample every 256 - tc microseconds.
 uint32_t rate_of_time_constant(uint8_t tc) { return 1000000u / (256u - tc); }
 
@@ -111,7 +113,9 @@ bool VocPlayer::sound_block(uint8_t type, std::span<const uint8_t> body) {
 }
 
 bool VocPlayer::start_sound(std::span<const uint8_t> samples, const Format& f) {
-  if (f.rate == 0) return false;
+  // The card plays at most 48,000 samples a second; a faster claim is no sound it can play
+  // (and would cost millions of output levels per second of emulated time).
+  if (f.rate == 0 || f.rate > MAX_RATE) return false;
   format_ = f;
   run_.data = samples;
   run_.frames = samples.size() / (f.channels * (f.wide ? 2u : 1u));

@@ -106,13 +106,13 @@ TEST(VocPlayer, FormatsMixToOneEightBitLevel) {
 
 TEST(VocPlayer, TimesFollowEachBlocksRate) {
   const Played p = play(cat({block(8, {0x53, 0xE9, 0, 1}), block(1, {0, 0, 0, 0, 1, 1, 2, 2}),
-                             block(3, {0, 0, 156}), pcm_new(25175000, 8, 1, 0, {5, 6}), END}));
+                             block(3, {0, 0, 156}), pcm_new(25175, 8, 1, 0, {5, 6}), END}));
   const uint64_t stereo = 2 * pc::DOT_CLOCK_HZ / 22050;
   ASSERT_EQ(p.levels.size(), 6u);
   EXPECT_EQ(p.levels[2].t, stereo);
   EXPECT_EQ(p.levels[3].t, 3 * pc::DOT_CLOCK_HZ / 22050);   // silence follows the sound
   EXPECT_EQ(p.levels[4].t, p.levels[3].t + at10k(1));
-  EXPECT_EQ(p.levels[5].t, p.levels[4].t + 1);             // one sample per dot
+  EXPECT_EQ(p.levels[5].t, p.levels[4].t + 1000);          // one sample per 1,000 dots
 }
 
 TEST(VocPlayer, EndlessRepeatOfSoundKeepsPlaying) {
@@ -133,6 +133,9 @@ TEST(VocPlayer, WhatCannotBePlayedEndsTheOutput) {
       {"newer block, bits disagree", cat({pcm_new(8000, 16, 1, 0, {1, 2}), more})},
       {"newer block, four channels", cat({pcm_new(8000, 8, 4, 0, {1, 2, 3, 4}), more})},
       {"newer block, rate 0", cat({pcm_new(0, 8, 1, 0, {1, 2}), more})},
+      {"newer block, rate beyond the card", cat({pcm_new(48001, 8, 1, 0, {1, 2}), more})},
+      {"time constant beyond the card", cat({block(1, {240, 0, 0x12, 0x34}), more})},
+      {"extended, rate beyond the card", cat({block(8, {0xF0, 0xFF, 0, 0}), block(1, {156, 0, 1, 2}), more})},
       {"newer block too short", cat({block(9, {0x40, 0x1F, 0, 0, 8, 1}), more})},
       {"continuation first", cat({block(2, {1, 2}), more})},
       {"unknown type", cat({block(10, {1, 2}), more})},
