@@ -60,4 +60,10 @@ void restore_start_mode() {
 
 void reset() { g_pending_scan = -1; }
 
+void force_escape() {
+  reset();
+  keyboard_clear();
+  keyboard_push(27, 0x01);
+}
+
 }  // namespace pc::console

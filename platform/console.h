@@ -18,5 +18,8 @@ void delay(unsigned ms);                // memory message wait
 void record_start_mode();
 void restore_start_mode();
 void reset();   // tests: forget a pending scan code
+// Drops every waiting key (a pending scan code too) and makes Esc the next character:
+// a closed window, a signal, or the last frame of a scripted run.
+void force_escape();
 
 }  // namespace pc::console

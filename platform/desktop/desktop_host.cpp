@@ -10,6 +10,7 @@
 #include "platform/desktop/signals.h"
 #include "platform/desktop/terminal.h"
 #include "platform/desktop/terminal_console.h"
+#include "platform/console.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -64,8 +65,7 @@ void DesktopHost::retrace(uint64_t t_dots) {
   for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
   // Closing the window or a signal ends the demo as Esc does, in this frame.
   if (signals::take_quit_request() || in.quit) {
-    keyboard_clear();
-    keyboard_push(KEY_ESC.ch, KEY_ESC.scan);
+    console::force_escape();
   }
 }
 

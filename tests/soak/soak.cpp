@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/host_headless.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/modkit.h"
 #include "platform/vga.h"
@@ -62,8 +62,7 @@ Outcome run(const std::string& build, const Options& opt) {
     if (out.frames == WARM_UP_FRAMES) out.start = soak::memory_use();
     if (out.frames < opt.frames) return keys.step();
     out.end = soak::memory_use();
-    pc::keyboard_clear();
-    pc::keyboard_push(27, 1);
+    pc::console::force_escape();
   });
   const fs::path old = fs::current_path();
   fs::current_path(opt.data);

@@ -41,9 +41,7 @@ int DemoRun::run() {
     ++frame;
     if (on_frame) on_frame(frame);
     if (frame >= frames) {
-      pc::keyboard_clear();
-      pc::console::reset();
-      pc::keyboard_push(27, 1);
+      pc::console::force_escape();
     } else if (auto it = keys.find(frame); it != keys.end()) {
       for (const auto& k : it->second) pc::keyboard_push(k.ch, k.scan);
     }

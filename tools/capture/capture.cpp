@@ -146,9 +146,7 @@ int main(int argc, char** argv) {
     }
     recording.frame(frame);
     if (frame >= o.frames) {
-      pc::keyboard_clear();
-      pc::console::reset();
-      pc::keyboard_push(27, 0x01);
+      pc::console::force_escape();
     } else {
       for (const auto& k : script[frame]) pc::keyboard_push(k.ch, k.scan);
     }
