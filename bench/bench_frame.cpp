@@ -3,9 +3,9 @@
 #include "bench/frame_cost.h"
 
 #include "demo/program.h"
-#include "platform/bios.h"
-#include "platform/dos.h"
-#include "platform/host_headless.h"
+#include "platform/dos/bios.h"
+#include "platform/dos/dos.h"
+#include "platform/hosts/host_headless.h"
 
 namespace {
 

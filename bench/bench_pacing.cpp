@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/desktop/pacing.h"
-#include "platform/desktop/presenter.h"
-#include "platform/vga.h"
+#include "platform/hardware/clock.h"
+#include "platform/hosts/desktop/pacing.h"
+#include "platform/hosts/desktop/presenter.h"
+#include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/host_headless.h"
+#include "platform/hardware/clock.h"
+#include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
-#include "platform/modkit.h"
-#include "platform/sound.h"
+#include "platform/libs/modkit.h"
+#include "platform/hardware/sound.h"
 
 namespace {
 

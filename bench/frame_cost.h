@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 
 namespace frame_bench {

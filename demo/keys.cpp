@@ -2,7 +2,7 @@
 
 #include "demo/state.h"
 #include "objects/object3d.h"
-#include "platform/console.h"
+#include "platform/dos/console.h"
 #include "raster/raster.h"
 
 namespace DEMO_NS {

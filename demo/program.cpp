@@ -12,13 +12,13 @@
 #include "evspec/evspec.h"
 #include "objects/object3d.h"
 #include "objects/objfile.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/dos/bios.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dos.h"
 #include "platform/types.h"
 #ifdef TRILU_MOD
 #include "music/music.h"
-#include "platform/modkit.h"
+#include "platform/libs/modkit.h"
 #else
 #include "vocplay/vocplay.h"
 #endif

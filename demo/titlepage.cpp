@@ -3,8 +3,8 @@
 #include "demo/state.h"
 #include "evbios/evbios.h"
 #include "objects/object3d.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dos.h"
 
 namespace DEMO_NS {
 

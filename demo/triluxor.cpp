@@ -1,5 +1,5 @@
 // triluxor: the demo with a sample loop.
 #include "demo/program.h"
-#include "platform/desktop/desktop_host.h"
+#include "platform/hosts/desktop/desktop_host.h"
 
 int main() { return pc::run_on_desktop(triluxor::program_main); }

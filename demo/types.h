@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/bios.h"
-#include "platform/memory.h"
+#include "platform/dos/bios.h"
+#include "platform/hardware/memory.h"
 #include "platform/types.h"
 
 namespace pc_types {

@@ -4,8 +4,8 @@
 
 #include "demo/state.h"
 #include "evspec/evspec.h"
-#include "platform/ports.h"
-#include "platform/vga.h"
+#include "platform/hardware/ports.h"
+#include "platform/hardware/vga.h"
 
 namespace DEMO_NS {
 

@@ -6,8 +6,8 @@
 #include "demo/state.h"
 #include "evspec/evspec.h"
 #include "objects/t_string.h"
-#include "platform/dos.h"
-#include "platform/memory.h"
+#include "platform/dos/dos.h"
+#include "platform/hardware/memory.h"
 #include "platform/types.h"
 
 namespace DEMO_NS {

@@ -1,6 +1,6 @@
 #include "evbios/evbios.h"
 
-#include "platform/bios.h"
+#include "platform/dos/bios.h"
 
 namespace DEMO_NS {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "demo/build.h"
-#include "platform/memory.h"
+#include "platform/hardware/memory.h"
 
 namespace DEMO_NS {
 

@@ -1,7 +1,7 @@
 #include "evspec/evspec.h"
 
-#include "platform/memory.h"
-#include "platform/ports.h"
+#include "platform/hardware/memory.h"
+#include "platform/hardware/ports.h"
 
 namespace DEMO_NS {
 

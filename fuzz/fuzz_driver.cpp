@@ -1,8 +1,8 @@
 // The driver file check on any CT-VOICE.DRV: the library start-up and the second start of
 // INITALL, then the program's end, which must leave no driver running.
 #include "fuzz/fuzz_support.h"
-#include "platform/dos.h"
-#include "platform/voicedrv.h"
+#include "platform/dos/dos.h"
+#include "platform/libs/voicedrv.h"
 #include "vocplay/vocplay.h"
 
 using fuzzing::require;

@@ -4,7 +4,7 @@
 #include "demo/state.h"
 #include "effects/scroller.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 using fuzzing::require;
 

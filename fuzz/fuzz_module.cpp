@@ -1,10 +1,10 @@
 // The module player's load path on any module file: load, a second of playback on the PC
 // speaker, stop. The machine is handed back as it was.
 #include "fuzz/fuzz_support.h"
-#include "platform/clock.h"
-#include "platform/modkit.h"
-#include "platform/pit.h"
-#include "platform/ports.h"
+#include "platform/hardware/clock.h"
+#include "platform/libs/modkit.h"
+#include "platform/hardware/pit.h"
+#include "platform/hardware/ports.h"
 
 using fuzzing::require;
 namespace modkit = pc::modkit;

@@ -5,8 +5,8 @@
 #include "fuzz/fuzz_support.h"
 #include "objects/object3d.h"
 #include "objects/objfile.h"
-#include "platform/dos.h"
-#include "platform/memory.h"
+#include "platform/dos/dos.h"
+#include "platform/hardware/memory.h"
 
 using fuzzing::require;
 using namespace trilumod;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/machine.h"
-#include "platform/memory.h"
+#include "platform/hardware/memory.h"
 
 namespace fs = std::filesystem;
 

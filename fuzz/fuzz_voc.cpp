@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/memory.h"
-#include "platform/sound.h"
-#include "platform/voicedrv.h"
+#include "platform/dos/bios.h"
+#include "platform/hardware/clock.h"
+#include "platform/hardware/memory.h"
+#include "platform/hardware/sound.h"
+#include "platform/libs/voicedrv.h"
 
 using fuzzing::require;
 namespace drv = pc::voicedrv;

@@ -1,6 +1,6 @@
 #include "memalloc/memalloc.h"
 
-#include "platform/bios.h"
+#include "platform/dos/bios.h"
 #include "platform/types.h"
 
 namespace DEMO_NS {

@@ -1,8 +1,8 @@
 #include "music/music.h"
 
 #include "demo/state.h"
-#include "platform/console.h"
-#include "platform/modkit.h"
+#include "platform/dos/console.h"
+#include "platform/libs/modkit.h"
 
 namespace DEMO_NS {
 

@@ -4,8 +4,8 @@
 
 #include "demo/state.h"
 #include "objects/t_string.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dos.h"
 
 namespace DEMO_NS {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/voicedrv.h"
+#include "platform/libs/voicedrv.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "memalloc/memalloc.h"
-#include "platform/bios.h"
-#include "platform/dos.h"
-#include "platform/dos_memory.h"
-#include "platform/voicedrv.h"
+#include "platform/dos/bios.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_memory.h"
+#include "platform/libs/voicedrv.h"
 
 namespace DEMO_NS {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "demo/build.h"
-#include "platform/memory.h"
+#include "platform/hardware/memory.h"
 
 namespace DEMO_NS {
 

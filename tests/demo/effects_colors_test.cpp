@@ -7,8 +7,8 @@
 #include "demo/state.h"
 #include "effects/colors.h"
 #include "effects/scroller.h"
-#include "platform/host_headless.h"
-#include "platform/vga.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/hardware/vga.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 

@@ -9,8 +9,8 @@
 #include "demo/state.h"
 #include "effects/fireworks.h"
 #include "effects/random.h"
-#include "platform/host_headless.h"
-#include "platform/memory.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/hardware/memory.h"
 #include "tests/demo/effects_fixture.h"
 
 namespace {

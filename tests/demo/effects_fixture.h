@@ -10,7 +10,7 @@
 
 #include "demo/state.h"
 #include "effects/random.h"
-#include "platform/host_headless.h"
+#include "platform/hosts/host_headless.h"
 #include "tests/support/demo_run.h"
 
 namespace effects_fixture {

@@ -5,8 +5,8 @@
 #include "demo/state.h"
 #include "effects/random.h"
 #include "effects/stars.h"
-#include "platform/host_headless.h"
-#include "platform/memory.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/hardware/memory.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "demo/state.h"
-#include "platform/memory.h"
-#include "platform/vga.h"
+#include "platform/hardware/memory.h"
+#include "platform/hardware/vga.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 

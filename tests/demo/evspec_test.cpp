@@ -5,9 +5,9 @@
 
 #include "evbios/evbios.h"
 #include "evspec/evspec.h"
-#include "platform/clock.h"
-#include "platform/memory.h"
-#include "platform/vga.h"
+#include "platform/hardware/clock.h"
+#include "platform/hardware/memory.h"
+#include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 
 namespace {

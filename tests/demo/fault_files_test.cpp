@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 #ifdef TRILU_MOD
-#include "platform/modkit.h"
+#include "platform/libs/modkit.h"
 #else
-#include "platform/voicedrv.h"
+#include "platform/libs/voicedrv.h"
 #endif
 
 namespace {

@@ -8,9 +8,9 @@
 #include "demo/keys.h"
 #include "demo/state.h"
 #include "objects/object3d.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/memory.h"
+#include "platform/dos/console.h"
+#include "platform/hardware/keyboard.h"
+#include "platform/hardware/memory.h"
 #include "tests/support/demo_run.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "demo/state.h"
 #include "objects/object3d.h"
-#include "platform/memory.h"
+#include "platform/hardware/memory.h"
 #include "tests/support/demo_run.h"
 
 namespace {

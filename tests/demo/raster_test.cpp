@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/memory.h"
+#include "platform/hardware/memory.h"
 #include "raster/raster.h"
 #include "tests/support/demo_run.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "demo/state.h"
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/vga.h"
+#include "platform/dos/bios.h"
+#include "platform/hardware/clock.h"
+#include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "demo/keys.h"
 #include "demo/state.h"
 #include "demo/titlepage.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
+#include "platform/dos/dos.h"
+#include "platform/hardware/keyboard.h"
 #include "tests/support/demo_run.h"
 
 namespace {

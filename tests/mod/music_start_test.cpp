@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/modkit.h"
+#include "platform/libs/modkit.h"
 #include "tests/support/demo_run.h"
 
 namespace {

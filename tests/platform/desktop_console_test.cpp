@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/desktop/terminal_console.h"
-#include "platform/keyboard.h"
+#include "platform/hosts/desktop/terminal_console.h"
+#include "platform/hardware/keyboard.h"
 
 namespace pc::desktop {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/sdl_keys.h"
-#include "platform/desktop/term_keys.h"
+#include "platform/hosts/desktop/sdl_keys.h"
+#include "platform/hosts/desktop/term_keys.h"
 
 namespace pc::desktop {
 namespace {

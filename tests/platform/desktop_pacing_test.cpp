@@ -1,10 +1,10 @@
 // Real-time schedule, picture placement and audio queue sizes of the desktop host.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/desktop/letterbox.h"
-#include "platform/desktop/pacing.h"
-#include "platform/desktop/sdl_audio.h"
+#include "platform/hardware/clock.h"
+#include "platform/hosts/desktop/letterbox.h"
+#include "platform/hosts/desktop/pacing.h"
+#include "platform/hosts/desktop/sdl_audio.h"
 
 namespace pc::desktop {
 namespace {

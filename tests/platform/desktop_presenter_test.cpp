@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/presenter.h"
-#include "platform/vga.h"
+#include "platform/hosts/desktop/presenter.h"
+#include "platform/hardware/vga.h"
 
 namespace pc::desktop {
 namespace {

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/dos.h"
-#include "platform/host_headless.h"
+#include "platform/dos/bios.h"
+#include "platform/dos/dos.h"
+#include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
-#include "platform/vga.h"
+#include "platform/hardware/vga.h"
 
 namespace {
 

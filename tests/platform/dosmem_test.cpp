@@ -2,9 +2,9 @@
 // block bounds that far-pointer accesses are checked against.
 #include <gtest/gtest.h>
 
-#include "platform/bios.h"
-#include "platform/dos_memory.h"
-#include "platform/host_headless.h"
+#include "platform/dos/bios.h"
+#include "platform/dos/dos_memory.h"
+#include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/sound.h"
+#include "platform/hardware/clock.h"
+#include "platform/hardware/sound.h"
 #include "tools/modgen/modfile.h"
 
 namespace sound_fixture {

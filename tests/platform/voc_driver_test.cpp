@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/dos_memory.h"
-#include "platform/host_headless.h"
+#include "platform/dos/bios.h"
+#include "platform/hardware/clock.h"
+#include "platform/dos/dos_memory.h"
+#include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
-#include "platform/voicedrv.h"
+#include "platform/libs/voicedrv.h"
 
 namespace {
 

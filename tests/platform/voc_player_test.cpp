@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/voicedrv_voc.h"
+#include "platform/hardware/clock.h"
+#include "platform/libs/voicedrv_voc.h"
 
 namespace {
 

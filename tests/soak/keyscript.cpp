@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/keyboard.h"
+#include "platform/hardware/keyboard.h"
 
 namespace soak {
 

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/host_headless.h"
+#include "platform/dos/console.h"
+#include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
-#include "platform/modkit.h"
-#include "platform/vga.h"
-#include "platform/voicedrv.h"
+#include "platform/libs/modkit.h"
+#include "platform/hardware/vga.h"
+#include "platform/libs/voicedrv.h"
 #include "tests/soak/keyscript.h"
 #include "tests/soak/memory_use.h"
 

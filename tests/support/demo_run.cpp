@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "demo/program.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/dos/console.h"
+#include "platform/hardware/keyboard.h"
 #include "platform/machine.h"
-#include "platform/vga.h"
+#include "platform/hardware/vga.h"
 
 namespace fs = std::filesystem;
 

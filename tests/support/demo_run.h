@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_headless.h"
+#include "platform/hosts/host_headless.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "demo/state.h"
-#include "platform/sound.h"
+#include "platform/hardware/sound.h"
 #include "tests/support/demo_run.h"
 #include "tests/vox/vox_fixture.h"
 #include "vocplay/vocplay.h"

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "demo/state.h"
-#include "platform/dos.h"
-#include "platform/dos_memory.h"
-#include "platform/sound.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_memory.h"
+#include "platform/hardware/sound.h"
 #include "tests/support/demo_run.h"
 #include "tests/vox/vox_fixture.h"
 #include "vocplay/vocplay.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "demo/state.h"
-#include "platform/bios.h"
+#include "platform/dos/bios.h"
 #include "tests/support/demo_run.h"
 #include "vocplay/vocplay.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_headless.h"
-#include "platform/voicedrv.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/libs/voicedrv.h"
 
 namespace vox_testing {
 

@@ -10,14 +10,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/host_headless.h"
-#include "platform/keyboard.h"
+#include "platform/hardware/clock.h"
+#include "platform/dos/console.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/hardware/keyboard.h"
 #include "platform/machine.h"
-#include "platform/memory.h"
-#include "platform/sound.h"
-#include "platform/vga.h"
+#include "platform/hardware/memory.h"
+#include "platform/hardware/sound.h"
+#include "platform/hardware/vga.h"
 #include "tools/capture/keyscript.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/recording.h"

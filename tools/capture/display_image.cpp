@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/vga.h"
+#include "platform/hardware/vga.h"
 
 std::vector<uint8_t> scale_scanout(const uint32_t* src) {
   std::vector<uint8_t> rows(DISPLAY_IMAGE_W * DISPLAY_IMAGE_H * 3);

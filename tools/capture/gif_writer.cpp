@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
+#include "platform/hardware/clock.h"
 #include "tools/capture/display_image.h"
 #include "tools/capture/gif_lzw.h"
 

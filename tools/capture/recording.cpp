@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
-#include "platform/sound.h"
-#include "platform/vga.h"
+#include "platform/hardware/clock.h"
+#include "platform/hardware/sound.h"
+#include "platform/hardware/vga.h"
 #include "tools/capture/display_image.h"
 
 namespace {

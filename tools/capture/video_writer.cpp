@@ -9,8 +9,8 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/vga.h"
+#include "platform/hardware/clock.h"
+#include "platform/hardware/vga.h"
 
 namespace {
 

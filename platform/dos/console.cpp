@@ -1,0 +1,69 @@
+#include "platform/dos/console.h"
+
+#include "platform/dos/bios.h"
+#include "platform/hosts/host.h"
+#include "platform/hardware/keyboard.h"
+
+namespace pc::console {
+
+namespace {
+int g_pending_scan = -1;      // second character of an extended key
+uint8_t g_start_mode = MODE_TEXT80;
+}  // namespace
+
+void clrscr() { host().console_clear(); }
+void write(std::string_view cp437) { host().console_write(cp437); }
+void writeln(std::string_view cp437) {
+  write(cp437);
+  write("\r\n");
+}
+void write_char(uint8_t c) {
+  const char ch = static_cast<char>(c);
+  write(std::string_view(&ch, 1));
+}
+
+bool keypressed() {
+  if (g_pending_scan >= 0) return true;
+  if (keyboard_empty()) host().console_poll_keys(false);
+  return !keyboard_empty();
+}
+
+uint8_t readkey() {
+  if (g_pending_scan >= 0) {
+    const auto s = static_cast<uint8_t>(g_pending_scan);
+    g_pending_scan = -1;
+    return s;
+  }
+  while (keyboard_empty())
+    if (!host().console_poll_keys(true)) return 13;   // no input can come: take it as Enter
+  const uint16_t k = keyboard_pop();
+  const auto ch = static_cast<uint8_t>(k & 0xFF);
+  if (ch == 0) g_pending_scan = k >> 8;
+  return ch;
+}
+
+void delay(unsigned ms) { host().console_delay(ms); }
+
+void record_start_mode() {
+  host().console_save_mode();
+  // A start in a graphics mode records the 80-column colour text mode instead.
+  const uint8_t m = bios_video_mode();
+  g_start_mode = (m <= 0x03 || m == 0x07) ? m : MODE_TEXT80;
+}
+
+void restore_start_mode() {
+  Registers r{};
+  r.AH = 0x00;
+  r.AL = g_start_mode;
+  int10(r);
+}
+
+void reset() { g_pending_scan = -1; }
+
+void force_escape() {
+  reset();
+  keyboard_clear();
+  keyboard_push(27, 0x01);
+}
+
+}  // namespace pc::console

@@ -1,0 +1,145 @@
+#include "platform/hardware/vga.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/hardware/clock.h"
+#include "platform/hosts/host.h"
+#include "platform/hardware/memory.h"
+#include "platform/hardware/ports.h"
+#include "platform/hardware/sound.h"
+
+namespace pc {
+
+namespace {
+
+Vga g_vga;
+std::vector<RetraceHook> g_hooks;
+
+constexpr uint64_t RETRACE_START = RETRACE_START_LINE * DOTS_PER_LINE;
+constexpr uint64_t RETRACE_END = (RETRACE_START_LINE + RETRACE_LINES) * DOTS_PER_LINE;
+
+bool in_retrace(uint64_t t) {
+  const uint64_t pos = t % DOTS_PER_FRAME;
+  return pos >= RETRACE_START && pos < RETRACE_END;
+}
+
+// The next moment the retrace bit changes after t.
+uint64_t next_edge(uint64_t t) {
+  const uint64_t frame = t - t % DOTS_PER_FRAME, pos = t % DOTS_PER_FRAME;
+  if (pos < RETRACE_START) return frame + RETRACE_START;
+  if (pos < RETRACE_END) return frame + RETRACE_END;
+  return frame + DOTS_PER_FRAME + RETRACE_START;
+}
+
+// Input status 1: the bit at the time of the read. A poll loop can only see a change once
+// time moves, so each read then moves time to the next change of the bit (the wait the real
+// adapter would make the loop spin through), and a retrace start shows the refresh.
+uint8_t read_status() {
+  const uint64_t t = clock_now();
+  const uint8_t value = in_retrace(t) ? 0x09 : 0x00;
+  const uint64_t edge = next_edge(t);
+  clock_advance_to(edge);
+  if (in_retrace(edge)) {
+    sound::render_to(edge);
+    host().retrace(edge);
+    for (auto& h : g_hooks) h();
+  }
+  return value;
+}
+
+void write_dac_data(uint8_t v) {
+  g_vga.dac[g_vga.dac_write][g_vga.dac_write_comp] = v & 0x3F;
+  if (++g_vga.dac_write_comp == 3) {
+    g_vga.dac_write_comp = 0;
+    ++g_vga.dac_write;
+  }
+}
+
+uint8_t read_dac_data() {
+  const uint8_t v = g_vga.dac[g_vga.dac_read][g_vga.dac_read_comp];
+  if (++g_vga.dac_read_comp == 3) {
+    g_vga.dac_read_comp = 0;
+    ++g_vga.dac_read;
+  }
+  return v;
+}
+
+void attach_ports() {
+  port_attach(CRTC_INDEX, [] { return g_vga.crtc_index; },
+              [](uint8_t v) { g_vga.crtc_index = v & 0x1F; });
+  port_attach(
+      CRTC_DATA,
+      [] { return g_vga.crtc_index < g_vga.crtc.size() ? g_vga.crtc[g_vga.crtc_index] : uint8_t{0}; },
+      [](uint8_t v) {
+        if (g_vga.crtc_index < g_vga.crtc.size()) g_vga.crtc[g_vga.crtc_index] = v;
+      });
+  port_attach(INPUT_STATUS_1, read_status, nullptr);
+  port_attach(DAC_WRITE_INDEX, [] { return g_vga.dac_write; }, [](uint8_t v) {
+    g_vga.dac_write = v;
+    g_vga.dac_write_comp = 0;
+  });
+  port_attach(DAC_READ_INDEX, nullptr, [](uint8_t v) {
+    g_vga.dac_read = v;
+    g_vga.dac_read_comp = 0;
+  });
+  port_attach(DAC_DATA, read_dac_data, write_dac_data);
+}
+
+}  // namespace
+
+Vga& vga() { return g_vga; }
+
+void vga_reset() {
+  g_vga = Vga{};
+  g_hooks.clear();
+  attach_ports();
+}
+
+void vga_set_mode13() {
+  std::memset(video(), 0, VIDEO_SIZE);
+  g_vga.dac = VGA_DEFAULT_PALETTE;
+  g_vga.crtc.fill(0);
+  g_vga.crtc[0x07] = 0x1F;
+  g_vga.crtc[0x09] = 0x41;
+  g_vga.crtc[0x18] = 0xFF;
+  g_vga.graphics = true;
+}
+
+void vga_set_text() { g_vga.graphics = false; }
+
+uint16_t vga_start_address() {
+  return static_cast<uint16_t>((g_vga.crtc[0x0C] << 8) | g_vga.crtc[0x0D]);
+}
+
+uint16_t vga_line_compare() {
+  return static_cast<uint16_t>(g_vga.crtc[0x18] | ((g_vga.crtc[0x07] & 0x10) << 4) |
+                               ((g_vga.crtc[0x09] & 0x40) << 3));
+}
+
+void vga_scanout(uint32_t* out) {
+  uint32_t rgb[256];
+  for (int i = 0; i < 256; ++i) {
+    const auto& e = g_vga.dac[i];
+    auto c8 = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+    rgb[i] = (c8(e[0]) << 16) | (c8(e[1]) << 8) | c8(e[2]);
+  }
+  const uint8_t* mem = video();
+  const uint32_t start = uint32_t{vga_start_address()} * 4;
+  const int L = vga_line_compare();
+  uint32_t prev_off = UINT32_MAX;
+  for (int s = 0; s < SCAN_LINES; ++s) {
+    const uint32_t row_off = s <= L ? start + (s / 2) * 320u : ((s - L - 1) / 2) * 320u;
+    uint32_t* line = out + s * SCREEN_W;
+    if (row_off == prev_off) {   // the second scan line of a double-scanned row
+      std::memcpy(line, line - SCREEN_W, SCREEN_W * sizeof *line);
+    } else {
+      for (int x = 0; x < SCREEN_W; ++x) line[x] = rgb[mem[(row_off + x) & 0xFFFF]];
+    }
+    prev_off = row_off;
+  }
+}
+
+void vga_on_retrace(RetraceHook h) { g_hooks.push_back(std::move(h)); }
+
+}  // namespace pc

@@ -1,0 +1,123 @@
+#include "platform/hosts/desktop/presenter.h"
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/hardware/vga.h"
+
+namespace pc::desktop {
+
+namespace {
+
+constexpr size_t PICTURE_WORDS = size_t{SCREEN_W} * SCAN_LINES;
+// Window events are still taken this often when no picture comes (a stalled program).
+constexpr auto EVENT_PERIOD = std::chrono::milliseconds(10);
+
+// Starts f on a new thread that takes no signals: they stay with the program's thread,
+// whose handlers and interrupted waits expect them.
+std::thread thread_without_signals(std::function<void()> f) {
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  std::thread t(std::move(f));
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return t;
+}
+
+}  // namespace
+
+Presenter::Presenter()
+    : newest_(PICTURE_WORDS), shown_(PICTURE_WORDS), thread_(thread_without_signals([this] { loop(); })) {}
+
+Presenter::~Presenter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+bool Presenter::available() {
+  bool ok = false;
+  on_video_thread([&] { ok = video_.available(); });
+  return ok;
+}
+
+void Presenter::open() {
+  on_video_thread([&] { video_.open(); open_ = video_.is_open(); });
+}
+
+void Presenter::close() {
+  on_video_thread([&] { video_.close(); open_ = false; });
+}
+
+void Presenter::show(const uint32_t* scanout) {
+  {
+    const std::lock_guard lock(mutex_);
+    std::copy(scanout, scanout + PICTURE_WORDS, newest_.begin());
+    fresh_ = true;
+  }
+  wake_.notify_one();
+}
+
+WindowInput Presenter::take_input() {
+  const std::lock_guard lock(mutex_);
+  WindowInput in = std::move(input_);
+  input_ = {};
+  return in;
+}
+
+// Runs job on the presenter's thread and returns when it is done.
+void Presenter::on_video_thread(const std::function<void()>& job) {
+  std::unique_lock lock(mutex_);
+  job_ = &job;
+  wake_.notify_one();
+  job_done_.wait(lock, [&] { return job_ == nullptr; });
+}
+
+void Presenter::wait_for_work(std::unique_lock<std::mutex>& lock) {
+  const auto work = [&] { return stopping_ || job_ || fresh_; };
+  if (video_.is_open()) wake_.wait_for(lock, EVENT_PERIOD, work);
+  else wake_.wait(lock, work);
+}
+
+// Shows the newest picture, at most one per screen refresh when the renderer waits for
+// vsync, and gathers the window's events in between.
+void Presenter::loop() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wait_for_work(lock);
+    if (job_) {
+      lock.unlock();
+      (*job_)();
+      lock.lock();
+      job_ = nullptr;
+      job_done_.notify_all();
+      continue;
+    }
+    if (stopping_) break;
+    if (!video_.is_open()) {
+      fresh_ = false;
+      continue;
+    }
+    const bool draw = fresh_;
+    if (draw) shown_.swap(newest_);
+    fresh_ = false;
+    lock.unlock();
+    WindowInput in;
+    events_.pump(video_, in);
+    if (draw) video_.present(shown_.data());
+    lock.lock();
+    input_.keys.insert(input_.keys.end(), in.keys.begin(), in.keys.end());
+    input_.quit = input_.quit || in.quit;
+  }
+  lock.unlock();
+  video_.close();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace pc::desktop

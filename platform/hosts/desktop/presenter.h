@@ -1,0 +1,55 @@
+// Shows the display from a thread of its own, so that waiting for the screen's refresh
+// (vsync) never holds up the emulated PC. The emulated PC stays on its one thread; only the
+// finished picture, the window's keys and a few open/close requests cross over. All SDL
+// video work (window, renderer, events) happens on the presenter's thread.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/hosts/desktop/sdl_events.h"
+#include "platform/hosts/desktop/sdl_video.h"
+
+namespace pc::desktop {
+
+class Presenter {
+ public:
+  Presenter();
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  bool available();
+  void open();
+  void close();
+  bool is_open() const { return open_; }
+  // Hands over one refresh (400 scan lines of 320 pixels); a newer one replaces a picture
+  // not yet shown, so frames are dropped, never delayed.
+  void show(const uint32_t* scanout);
+  // The window's keys and close request since the last call.
+  WindowInput take_input();
+
+ private:
+  void on_video_thread(const std::function<void()>& job);
+  void loop();
+  void wait_for_work(std::unique_lock<std::mutex>& lock);
+
+  std::mutex mutex_;
+  std::condition_variable wake_, job_done_;
+  const std::function<void()>* job_ = nullptr;
+  bool stopping_ = false;
+  bool fresh_ = false;
+  std::vector<uint32_t> newest_, shown_;
+  WindowInput input_;
+  bool open_ = false;   // emulation side's view of the window
+
+  // Used on the presenter's thread only.
+  SdlVideo video_;
+  WindowEvents events_;
+  std::thread thread_;
+};
+
+}  // namespace pc::desktop

@@ -1,0 +1,18 @@
+// Window keys that the key press itself delivers (Esc, Enter, Backspace, Tab, function,
+// cursor and editing keys, Ctrl+letter, Alt+letter). Every other character comes from the
+// text input events, which follow the keyboard layout.
+#pragma once
+#include <SDL_keyboard.h>
+
+#include <optional>
+
+#include "platform/hosts/desktop/bios_key.h"
+
+namespace pc::desktop {
+
+std::optional<BiosKey> bios_key_for(SDL_Keycode sym, SDL_Scancode code, uint16_t mod);
+
+// Alt+Enter: the host's own key (full screen or window), never delivered.
+bool is_fullscreen_toggle(SDL_Keycode sym, uint16_t mod);
+
+}  // namespace pc::desktop

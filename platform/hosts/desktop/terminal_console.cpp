@@ -1,0 +1,52 @@
+#include "platform/hosts/desktop/terminal_console.h"
+
+#include <time.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/hosts/desktop/cp437.h"
+#include "platform/hosts/desktop/terminal.h"
+#include "platform/hardware/keyboard.h"
+
+namespace pc::desktop {
+
+namespace {
+// How long the rest of an escape sequence may take before a lone Esc counts as the Esc key.
+constexpr int ESC_WAIT_MS = 30;
+}  // namespace
+
+TerminalConsole::TerminalConsole() : decoder_(!terminal::input_is_tty()) {}
+
+void TerminalConsole::clear() {
+  if (terminal::output_is_tty()) terminal::write_all("\x1b[H\x1b[2J");
+}
+
+void TerminalConsole::write(std::string_view cp437) { terminal::write_all(cp437_to_utf8(cp437)); }
+
+bool TerminalConsole::poll_keys(bool wait) {
+  std::vector<BiosKey> keys;
+  while (!ended_) {
+    const bool completing = decoder_.pending();
+    const bool blocking = wait && keys.empty();
+    std::string bytes;
+    const auto r = terminal::read_waiting(bytes, completing ? ESC_WAIT_MS : blocking ? -1 : 0);
+    if (r == terminal::Input::Data) {
+      decoder_.feed(bytes, keys);
+      continue;
+    }
+    if (completing) decoder_.flush(keys);
+    if (r == terminal::Input::End) ended_ = true;
+    else if (!completing && !blocking) break;
+  }
+  for (const BiosKey& k : keys) keyboard_push(k.ch, k.scan);
+  return !ended_ || !keys.empty();
+}
+
+void TerminalConsole::delay(unsigned ms) {
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace pc::desktop
