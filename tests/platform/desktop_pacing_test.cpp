@@ -3,7 +3,7 @@
 
 #include "platform/hardware/clock.h"
 #include "platform/hosts/desktop/letterbox.h"
-#include "platform/hosts/desktop/pacing.h"
+#include "platform/hosts/pacing.h"
 #include "platform/hosts/desktop/sdl_audio.h"
 
 namespace pc::desktop {

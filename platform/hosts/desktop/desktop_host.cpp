@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/hosts/desktop/pacing.h"
+#include "platform/hosts/pacing.h"
 #include "platform/hosts/desktop/sdl_audio.h"
 #include "platform/hosts/desktop/presenter.h"
 #include "platform/hosts/desktop/signals.h"

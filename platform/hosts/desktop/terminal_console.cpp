@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/hosts/desktop/cp437.h"
+#include "platform/hosts/cp437.h"
 #include "platform/hosts/desktop/terminal.h"
 #include "platform/hardware/keyboard.h"
 

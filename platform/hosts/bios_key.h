@@ -1,12 +1,12 @@
 // A key as the BIOS buffer takes it: a character code, or 0 and the PC scan code for keys
-// without one. Shared by the terminal and the window key mappings.
+// without one. Shared by the terminal, window and web page key mappings.
 #pragma once
 #include <cstdint>
 #include <optional>
 
 #include "platform/hardware/keyboard.h"
 
-namespace pc::desktop {
+namespace pc {
 
 struct BiosKey {
   uint8_t ch;
@@ -32,4 +32,4 @@ constexpr BiosKey KEY_TAB{9, scan_code::TAB};
 // Alt with a letter (either case) or a digit: 0 and the scan code of that key.
 std::optional<BiosKey> alt_key(char c);
 
-}  // namespace pc::desktop
+}  // namespace pc

@@ -1,8 +1,8 @@
-#include "platform/hosts/desktop/cp437.h"
+#include "platform/hosts/cp437.h"
 
 #include <array>
 
-namespace pc::desktop {
+namespace pc {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::u32string utf8_decode(std::string_view utf8) {
   return out;
 }
 
-}  // namespace pc::desktop
+}  // namespace pc

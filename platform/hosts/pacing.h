@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace pc::desktop {
+namespace pc {
 
 constexpr int64_t NS_PER_S = 1000000000;
 
@@ -28,4 +28,4 @@ class Pacer {
 int64_t monotonic_now_ns();
 void sleep_until_ns(int64_t when);   // absolute, on the monotonic clock
 
-}  // namespace pc::desktop
+}  // namespace pc
