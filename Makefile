@@ -7,7 +7,7 @@ SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo demo-sample check test test-asan docs clean
+.PHONY: all deps build demo demo-sample check test test-asan docs clean web web-serve web-test
 
 all: build
 
@@ -33,7 +33,18 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
-check: test test-asan
+check: test test-asan web-test
+
+# The web site (both programs in WebAssembly) in build-web/site, and its browser test.
+WEB_PORT ?= 8070
+web: deps
+	@JOBS=$(JOBS) bash scripts/build-web.sh
+
+web-serve: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+
+web-test: build web
+	bash tests/web/run.sh build-web/site $(BUILD)/triluxor-capture
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
 fuzz: deps
@@ -55,4 +66,4 @@ docs: build
 	CAPTURE=$(BUILD)/triluxor-capture bash scripts/make-docs.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-web

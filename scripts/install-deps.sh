@@ -3,7 +3,10 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config clang libclang-rt-dev libsdl2-dev libxmp-dev libpng-dev
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux
-      xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg)
+      xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+      emscripten dpkg-dev nodejs chromium)
+# npm for the browser test's packages, unless a Node installation brought its own.
+command -v npm >/dev/null 2>&1 || PKGS+=(npm)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,141 @@
+#include "platform/hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/dos/console.h"
+#include "platform/hardware/keyboard.h"
+#include "platform/hardware/memory.h"
+#include "platform/hardware/vga.h"
+#include "platform/hosts/host.h"
+#include "platform/hosts/pacing.h"
+#include "platform/hosts/web/text_screen.h"
+#include "platform/machine.h"
+
+// The page's side, in page/host.js. The EM_ASYNC_JS ones give the browser its turn.
+EM_JS(void, trilu_show_text, (const char* utf8), { trilu.showText(UTF8ToString(utf8)); });
+EM_JS(void, trilu_show_display, (int on), { trilu.showDisplay(on !== 0); });
+EM_JS(int, trilu_take_key, (), { return trilu.takeKey(); });
+EM_ASYNC_JS(void, trilu_wait_key, (), { await trilu.waitKey(); });
+EM_ASYNC_JS(void, trilu_sleep_ms, (double ms), { await trilu.sleep(ms); });
+EM_ASYNC_JS(void, trilu_present_and_wait, (const uint8_t* rgba, double due_ms),
+            { await trilu.presentAndWait(rgba ? HEAPU8.subarray(rgba, rgba + 512000) : null, due_ms); });
+EM_JS(void, trilu_refreshed, (double count, const uint8_t* record), {
+  trilu.refreshed(count, HEAPU8.subarray(record, record + 64772));
+});
+EM_ASYNC_JS(void, trilu_hold, (double count), { await trilu.hold(count); });
+EM_JS(int, trilu_audio_rate, (), { return trilu.audioRate(); });
+EM_JS(void, trilu_audio_submit, (const int16_t* s, unsigned n), {
+  trilu.audioSubmit(HEAP16.subarray(s >> 1, (s >> 1) + n));
+});
+
+namespace pc::web {
+
+namespace {
+
+constexpr size_t PIXELS = size_t{SCREEN_W} * SCAN_LINES;
+constexpr size_t RECORD_BYTES = 64000 + 768 + 4;   // the capture tool's dump record
+
+int64_t now_ns() { return static_cast<int64_t>(emscripten_get_now() * 1e6); }
+
+class WebHost final : public Host {
+ public:
+  void console_clear() override {
+    screen_.clear();
+    trilu_show_text("");
+  }
+  void console_write(std::string_view cp437) override {
+    screen_.write(cp437);
+    trilu_show_text(screen_.utf8().c_str());
+  }
+  bool console_poll_keys(bool wait) override {
+    take_keys();
+    while (wait && keyboard_empty()) {
+      trilu_wait_key();
+      take_keys();
+    }
+    return true;   // the page can always give another key
+  }
+  void console_delay(unsigned ms) override { trilu_sleep_ms(ms); }
+  void console_save_mode() override {}
+  void console_restore_mode() override {}
+
+  bool display_available() override { return true; }
+  void display_open() override { trilu_show_display(1); }
+  void display_close() override { trilu_show_display(0); }
+  void retrace(uint64_t t_dots) override;
+
+  bool audio_available() override { return audio_rate() != 0; }
+  unsigned audio_rate() override { return static_cast<unsigned>(trilu_audio_rate()); }
+  void audio_submit(const int16_t* samples, unsigned n) override { trilu_audio_submit(samples, n); }
+
+ private:
+  void take_keys();
+  void take_record();
+  const uint8_t* newest_rgba();
+
+  TextScreen screen_;
+  Pacer pacer_;
+  double refreshes_ = 0;
+  bool fresh_ = false;   // a refresh not yet presented
+  std::vector<uint32_t> scanout_ = std::vector<uint32_t>(PIXELS);
+  std::vector<uint32_t> rgba_ = std::vector<uint32_t>(PIXELS);
+  std::array<uint8_t, RECORD_BYTES> record_{};
+};
+
+void WebHost::take_keys() {
+  for (int k = trilu_take_key(); k >= 0; k = trilu_take_key())
+    keyboard_push(static_cast<uint8_t>(k & 0xFF), static_cast<uint8_t>(k >> 8));
+}
+
+void WebHost::take_record() {
+  std::memcpy(record_.data(), video(), 64000);
+  size_t at = 64000;
+  for (const auto& e : vga().dac)
+    for (const uint8_t c : e) record_[at++] = c;
+  for (const uint16_t w : {vga_start_address(), vga_line_compare()}) {
+    record_[at++] = static_cast<uint8_t>(w);
+    record_[at++] = static_cast<uint8_t>(w >> 8);
+  }
+}
+
+// The newest refresh as canvas bytes (R, G, B, A), or null when it was presented already.
+const uint8_t* WebHost::newest_rgba() {
+  if (!fresh_) return nullptr;
+  fresh_ = false;
+  for (size_t i = 0; i < PIXELS; ++i) {
+    const uint32_t p = scanout_[i];
+    rgba_[i] = 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
+  }
+  return reinterpret_cast<const uint8_t*>(rgba_.data());
+}
+
+// Waits for the refresh's instant on the desktop's schedule, handing the newest finished
+// refresh to the page first: with a 60 Hz screen some refreshes are never shown (dropped,
+// never delayed), with 70 Hz or more each one is.
+void WebHost::retrace(uint64_t t_dots) {
+  const int64_t due = pacer_.due(t_dots, now_ns());
+  if (due > now_ns()) trilu_present_and_wait(newest_rgba(), static_cast<double>(due) / 1e6);
+  vga_scanout(scanout_.data());
+  fresh_ = true;
+  take_record();
+  trilu_refreshed(++refreshes_, record_.data());
+  take_keys();
+  trilu_hold(refreshes_);
+}
+
+}  // namespace
+
+int run_in_browser(const std::function<int()>& program) {
+  WebHost h;
+  set_host(&h);
+  machine_reset();
+  const int code = program();
+  set_host(nullptr);
+  return code;
+}
+
+}  // namespace pc::web
