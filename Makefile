@@ -7,7 +7,7 @@ SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo demo-sample check test test-asan docs clean web web-serve web-test
+.PHONY: all deps build demo demo-sample check test test-asan docs clean web web-serve web-test web-bench
 
 all: build
 
@@ -45,6 +45,10 @@ web-serve: web
 
 web-test: build web
 	bash tests/web/run.sh build-web/site $(BUILD)/triluxor-capture
+
+web-bench: web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	node bench/web_figures.mjs build-web/site
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
 fuzz: deps

@@ -92,7 +92,7 @@ function recordOf(dump, n) {
 const recordsEqual = (a, b, n) => recordOf(a, n).equals(recordOf(b, n));
 
 async function recordMatches(page, dump, n) {
-  const got = Buffer.from(await page.evaluate(() => btoa(String.fromCharCode(...trilu.record))), "base64");
+  const got = Buffer.from(await page.evaluate(() => btoa(String.fromCharCode(...trilu.newestRecord()))), "base64");
   return got.equals(recordOf(dump, n));
 }
 

@@ -15,7 +15,8 @@ const trilu = {
   keys: [],
   keyWaiter: null,
   refreshes: 0,
-  record: new Uint8Array(64772),
+  presented: 0,
+  pendingSound: [],
   exitCode: null,
   // Figures: time to the title page, time spent in the program and in drawing.
   titleShownMs: null,
@@ -56,6 +57,7 @@ const trilu = {
   // or after due (ms on the performance clock).
   presentAndWait(rgba, due) {
     if (rgba) {
+      this.presented++;
       this.image.data.set(rgba);
       this.context.putImageData(this.image, 0, 0);
     }
@@ -68,17 +70,25 @@ const trilu = {
       requestAnimationFrame(tick);
     });
   },
-  refreshed(count, record) {
+  refreshed(count) {
     this.refreshes = count;
-    this.record.set(record);
     if (this.test) this.refreshTimes.push(performance.now());
+  },
+  // For tests: the newest refresh in the capture tool's dump layout (64,772 bytes).
+  newestRecord() {
+    const p = Module._trilu_newest_record();
+    return p ? HEAPU8.slice(p, p + 64772) : null;
   },
   hold(count) {
     if (!this.test || this.test.pauseAt !== count) return Promise.resolve();
     this.pause();
     return new Promise((r) => { this.release = () => { this.release = null; this.resume(); r(); }; });
   },
-  pause() { this.busyMs += performance.now() - this.resumedAt; },
+  // The program gives the browser its turn: the sound of its refreshes goes out in one piece.
+  pause() {
+    this.flushSound();
+    this.busyMs += performance.now() - this.resumedAt;
+  },
   resume() { this.resumedAt = performance.now(); },
 
   audioRate() { return this.audio ? this.audio.sampleRate : 0; },
@@ -87,10 +97,15 @@ const trilu = {
       this.sound.push(new Int16Array(samples));
       this.soundSamples += samples.length;
     }
-    if (this.output) {
-      const copy = new Int16Array(samples);
-      this.output.port.postMessage(copy, [copy.buffer]);
-    }
+    if (this.output) this.pendingSound.push(new Int16Array(samples));
+  },
+  flushSound() {
+    if (!this.pendingSound.length) return;
+    const all = new Int16Array(this.pendingSound.reduce((n, c) => n + c.length, 0));
+    let at = 0;
+    for (const c of this.pendingSound) { all.set(c, at); at += c.length; }
+    this.pendingSound = [];
+    this.output.port.postMessage(all, [all.buffer]);
   },
   programEnd(code) {
     this.exitCode = code;
