@@ -1,0 +1,92 @@
+#include "platform/hosts/desktop/launcher.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/dos/dos.h"
+#include "platform/hosts/data_folder.h"
+#include "platform/hosts/desktop/desktop_host.h"
+
+namespace pc::desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int EXIT_USAGE = 64, EXIT_CANT_WRITE = 74;
+// The font is the first file read: where it is, the others are.
+constexpr const char* PROBE_FILE = "triluxor.fnt";
+
+int usage_error(const ProgramInfo& p, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", p.name, why.c_str(),
+               p.name);
+  return EXIT_USAGE;
+}
+
+// Said after the run-time error report, which names only the error and its code address.
+void hint_data_folder(const ProgramInfo& p, const std::string& file, bool folder_named) {
+  std::error_code ec;
+  const std::string here = fs::current_path(ec).string();
+  if (folder_named)
+    std::fprintf(stderr, "%s: cannot read %s in %s, the folder named with --data: name the "
+                 "folder that holds the data files\n", p.name, file.c_str(), here.c_str());
+  else
+    std::fprintf(stderr, "%s: cannot read %s in %s: cd to the folder that holds the data "
+                 "files, or name it with --data DIR\n", p.name, file.c_str(), here.c_str());
+}
+
+void hint_no_display(const ProgramInfo& p) {
+  std::fprintf(stderr, "%s: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?); "
+               "triluxor-capture runs the demo without one\n", p.name);
+}
+
+}  // namespace
+
+int launch(int argc, const char* const* argv, const ProgramInfo& p,
+           const std::function<int()>& program_main) {
+  std::string error;
+  const auto options = parse_launch_options(argc, argv, error);
+  if (!options) return usage_error(p, error);
+  if (options->help) {
+    std::fputs(usage_text(p).c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("%s %s\n", p.name, p.version);
+    return 0;
+  }
+  // Files named on the command line are where the user is, not in the data folder.
+  std::error_code ec;
+  const fs::path shots = options->screenshots.empty() ? fs::current_path(ec)
+                                                      : fs::absolute(options->screenshots, ec);
+  if (!fs::is_directory(shots, ec)) return usage_error(p, "no folder " + shots.string());
+  KeyRecorder keys;
+  if (!options->record_keys.empty()) {
+    if (!keys.open(fs::absolute(options->record_keys).string())) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, options->record_keys.c_str(),
+                   std::strerror(errno));
+      return EXIT_CANT_WRITE;
+    }
+  }
+  const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE) : fs::path(options->data);
+  if (chdir(data.c_str()) != 0)
+    return usage_error(p, "cannot enter the data folder " + data.string() + ": " + std::strerror(errno));
+
+  const DesktopRun run{p.name, {options->fullscreen, options->scale}, shots,
+                       options->record_keys.empty() ? nullptr : &keys};
+  const DesktopEnd end = run_on_desktop(run, program_main);
+  if (!run_error_file().empty()) hint_data_folder(p, run_error_file(), !options->data.empty());
+  if (end.no_display) hint_no_display(p);
+  if (!keys.close()) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, options->record_keys.c_str(),
+                 std::strerror(errno));
+    return EXIT_CANT_WRITE;
+  }
+  return end.code;
+}
+
+}  // namespace pc::desktop
