@@ -71,6 +71,12 @@ def options(work):
         if code != want or named not in said or s.output:
             ds.fail(f"trilumod {args}: exit {code} (wanted {want}), stderr {said!r}, "
                     f"stdout {s.output!r}")
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "w") as full:
+            code = subprocess.run([trilumod, "--version"], stdout=full, stderr=subprocess.PIPE,
+                                  timeout=20).returncode
+        if code != 74:
+            ds.fail(f"trilumod --version into a full device: exit {code}, expected 74")
     print("ok: options")
 
 

@@ -8,6 +8,16 @@ namespace pc::desktop {
 
 namespace {
 
+bool is_flag(const std::string& name) {
+  return name == "--help" || name == "-h" || name == "--version" || name == "--window" ||
+         name == "--fullscreen";
+}
+
+bool takes_value(const std::string& name) {
+  return name == "--data" || name == "--record-keys" || name == "--screenshots" ||
+         name == "--scale";
+}
+
 bool parse_scale(const std::string& v, int& scale) {
   char* end = nullptr;
   const long n = std::strtol(v.c_str(), &end, 10);
@@ -16,61 +26,45 @@ bool parse_scale(const std::string& v, int& scale) {
   return true;
 }
 
+bool set_value(LaunchOptions& o, const std::string& name, const std::string& value,
+               std::string& error) {
+  if (value.empty()) error = "option " + name + " needs a value";
+  else if (name == "--data") o.data = value;
+  else if (name == "--record-keys") o.record_keys = value;
+  else if (name == "--screenshots") o.screenshots = value;
+  else if (!parse_scale(value, o.scale))
+    error = "--scale takes a whole number from 1 to " + std::to_string(MAX_SCALE) + ", not " +
+            value;
+  return error.empty();
+}
+
 }  // namespace
 
 std::optional<LaunchOptions> parse_launch_options(int argc, const char* const* argv,
                                                   std::string& error) {
   LaunchOptions o;
-  bool window_asked = false, fullscreen_asked = false;
+  std::optional<bool> fullscreen;   // the last of --window and --fullscreen
   for (int i = 1; i < argc; ++i) {
-    std::string name = argv[i], value;
-    const auto eq = name.find('=');
-    const bool inline_value = name.rfind("--", 0) == 0 && eq != std::string::npos;
-    if (inline_value) {
+    std::string name = argv[i];
+    std::optional<std::string> value;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    const auto take_value = [&] {
-      if (inline_value) return true;
-      if (i + 1 >= argc) {
-        error = "option " + name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-      return true;
-    };
-    const bool flag = name == "--help" || name == "-h" || name == "--version" ||
-                      name == "--window" || name == "--fullscreen";
-    if (flag && inline_value) {
-      error = "option " + name + " takes no value";
-      return std::nullopt;
-    }
-    if (name == "--help" || name == "-h") o.help = true;
-    else if (name == "--version") o.version = true;
-    else if (name == "--window") window_asked = true, fullscreen_asked = false;
-    else if (name == "--fullscreen") fullscreen_asked = true, window_asked = false;
-    else if (name == "--data" || name == "--record-keys" || name == "--screenshots" ||
-             name == "--scale") {
-      if (!take_value()) return std::nullopt;
-      if (value.empty()) {
-        error = "option " + name + " needs a value";
-        return std::nullopt;
-      }
-      if (name == "--data") o.data = value;
-      else if (name == "--record-keys") o.record_keys = value;
-      else if (name == "--screenshots") o.screenshots = value;
-      else if (!parse_scale(value, o.scale)) {
-        error = "--scale takes a whole number from 1 to " + std::to_string(MAX_SCALE) +
-                ", not " + value;
-        return std::nullopt;
-      }
+    if (is_flag(name) && !value) {
+      if (name == "--help" || name == "-h") o.help = true;
+      else if (name == "--version") o.version = true;
+      else fullscreen = name == "--fullscreen";
+    } else if (takes_value(name)) {
+      if (!value && i + 1 < argc) value = argv[++i];
+      if (!set_value(o, name, value.value_or(""), error)) return std::nullopt;
     } else {
-      error = "unknown option " + name;
+      error = is_flag(name) ? "option " + name + " takes no value" : "unknown option " + name;
       return std::nullopt;
     }
   }
   // A scale asks for a window of that size unless full screen is asked for as well.
-  o.fullscreen = fullscreen_asked || (!window_asked && o.scale == 0);
+  o.fullscreen = fullscreen.value_or(o.scale == 0);
   return o;
 }
 

@@ -39,6 +39,13 @@ void hint_data_folder(const ProgramInfo& p, const std::string& file, bool folder
                  "files, or name it with --data DIR\n", p.name, file.c_str(), here.c_str());
 }
 
+// --help and --version: their text, written completely or named as a failure.
+int print(const ProgramInfo& p, const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "%s: cannot write the standard output: %s\n", p.name, std::strerror(errno));
+  return EXIT_CANT_WRITE;
+}
+
 void hint_no_display(const ProgramInfo& p) {
   std::fprintf(stderr, "%s: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?); "
                "triluxor-capture runs the demo without one\n", p.name);
@@ -51,14 +58,8 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   std::string error;
   const auto options = parse_launch_options(argc, argv, error);
   if (!options) return usage_error(p, error);
-  if (options->help) {
-    std::fputs(usage_text(p).c_str(), stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("%s %s\n", p.name, p.version);
-    return 0;
-  }
+  if (options->help) return print(p, usage_text(p));
+  if (options->version) return print(p, std::string(p.name) + " " + p.version + "\n");
   // Files named on the command line are where the user is, not in the data folder.
   std::error_code ec;
   const fs::path shots = options->screenshots.empty() ? fs::current_path(ec)
