@@ -8,8 +8,9 @@ Scenarios:
   nodata    run where the data files are not: the run-time error report as it always was,
             then one line on the error stream naming the file, the folder and the fix
   nodisplay no display: the title page's message, then one line saying why
-  record    trilumod from another folder with --data, in a 640x480 window (--scale 2):
-            keys in the window, F12, Esc; the screenshot is a 640x480 PNG of the demo,
+  record    trilumod from another folder with --data, in a 640x480 window (--scale 2) that
+            Alt+Enter toggles: keys in the window (Ctrl+C among them, which leaves the
+            demo running) and the terminal, F12, Esc; the screenshot is a PNG of the demo,
             the prompt starts on a line of its own, and the capture tool replaying the
             recorded key script ends on the same frame and shows the screenshot's picture
   readonly  triluxor in a read-only copy of its data plays its sample (SDL's disk audio);
@@ -111,8 +112,9 @@ def nodisplay(work):
 
 def png_pixels(path):
     """Width, height and RGB bytes of a PNG, decoded by ffprobe and ffmpeg."""
-    probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name,width,height",
-                            "-of", "csv=p=0", path], capture_output=True, text=True, check=True)
+    probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries",
+                            "stream=codec_name,width,height", "-of", "csv=p=0", path],
+                           capture_output=True, text=True, check=True)
     codec, w, h = probe.stdout.strip().split(",")
     if codec != "png":
         ds.fail(f"{path} is {codec}, not a PNG")
@@ -146,8 +148,16 @@ def record(work):
         wid = ds.find_window(5)
         if ds.window_geometry(wid) != (640, 480):
             ds.fail(f"--scale 2 gave a window of {ds.window_geometry(wid)}")
-        for key in ("space", "f", "3", "X", "c"):
+        ds.press(wid, "alt+Return")
+        if ds.window_geometry(wid) != ds.screen_size():
+            ds.fail("Alt+Enter from the window did not give full screen")
+        ds.press(wid, "alt+Return")
+        if ds.window_geometry(wid) != (640, 480):
+            ds.fail(f"Alt+Enter back gave {ds.window_geometry(wid)}, not the 640x480 window")
+        for key in ("space", "f", "3", "X", "ctrl+c", "c"):
             ds.press(wid, key)
+        s.type(b"s")   # keys typed in the terminal count as well
+        time.sleep(0.5)
         ds.press(wid, "F12")
         end = time.monotonic() + 10
         while "saved as" not in open(err).read() and time.monotonic() < end:
@@ -167,7 +177,8 @@ def record(work):
         ds.fail(f"the screenshot is {w}x{h} with {lit} lit pixels")
 
     script = read_key_script(keys)
-    if [k for _, k in script] != ["space", "f", "3", "X", "c", "esc"]:
+    # Ctrl+C in the window is only a key (character 3), which the demo ignores.
+    if [k for _, k in script] != ["space", "f", "3", "X", "#3", "c", "s", "esc"]:
         ds.fail(f"the recorded keys are {script}")
     if [f for f, _ in script] != sorted(f for f, _ in script) or script[-1][0] <= shot_frame:
         ds.fail(f"the recorded frames are out of order: {script}, screenshot at {shot_frame}")

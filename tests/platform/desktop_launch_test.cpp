@@ -133,7 +133,8 @@ TEST_F(LaunchFiles, ScreenshotsNeverReplaceAFile) {
     EXPECT_TRUE(fs::is_regular_file(dir_ / name)) << name;
     EXPECT_GT(fs::file_size(dir_ / name), 0u);
   }
-  EXPECT_EQ(notes[1], "triluxor: frame 42 saved as " + (dir_ / "triluxor-frame-000042-2.png").string());
+  EXPECT_EQ(notes[1],
+            "triluxor: frame 42 saved as " + (dir_ / "triluxor-frame-000042-2.png").string());
   const std::string failed = save_screenshot(dir_ / "absent", "triluxor", 7, black.data());
   EXPECT_EQ(failed.rfind("triluxor: cannot write the screenshot " +
                          (dir_ / "absent" / "triluxor-frame-000007.png").string() + ": ", 0), 0u)

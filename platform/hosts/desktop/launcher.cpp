@@ -39,11 +39,15 @@ void hint_data_folder(const ProgramInfo& p, const std::string& file, bool folder
                  "files, or name it with --data DIR\n", p.name, file.c_str(), here.c_str());
 }
 
+int cannot_write(const ProgramInfo& p, const std::string& what) {
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, what.c_str(), std::strerror(errno));
+  return EXIT_CANT_WRITE;
+}
+
 // --help and --version: their text, written completely or named as a failure.
 int print(const ProgramInfo& p, const std::string& text) {
   if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
-  std::fprintf(stderr, "%s: cannot write the standard output: %s\n", p.name, std::strerror(errno));
-  return EXIT_CANT_WRITE;
+  return cannot_write(p, "the standard output");
 }
 
 void hint_no_display(const ProgramInfo& p) {
@@ -66,27 +70,21 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
                                                       : fs::absolute(options->screenshots, ec);
   if (!fs::is_directory(shots, ec)) return usage_error(p, "no folder " + shots.string());
   KeyRecorder keys;
-  if (!options->record_keys.empty()) {
-    if (!keys.open(fs::absolute(options->record_keys).string())) {
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, options->record_keys.c_str(),
-                   std::strerror(errno));
-      return EXIT_CANT_WRITE;
-    }
-  }
-  const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE) : fs::path(options->data);
+  const bool recording = !options->record_keys.empty();
+  if (recording && !keys.open(fs::absolute(options->record_keys).string()))
+    return cannot_write(p, options->record_keys);
+  const fs::path data =
+      options->data.empty() ? pick_data_folder(PROBE_FILE) : fs::path(options->data);
   if (chdir(data.c_str()) != 0)
-    return usage_error(p, "cannot enter the data folder " + data.string() + ": " + std::strerror(errno));
+    return usage_error(p, "cannot enter the data folder " + data.string() + ": " +
+                              std::strerror(errno));
 
   const DesktopRun run{p.name, {options->fullscreen, options->scale}, shots,
-                       options->record_keys.empty() ? nullptr : &keys};
+                       recording ? &keys : nullptr};
   const DesktopEnd end = run_on_desktop(run, program_main);
   if (!run_error_file().empty()) hint_data_folder(p, run_error_file(), !options->data.empty());
   if (end.no_display) hint_no_display(p);
-  if (!keys.close()) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, options->record_keys.c_str(),
-                 std::strerror(errno));
-    return EXIT_CANT_WRITE;
-  }
+  if (!keys.close()) return cannot_write(p, options->record_keys);
   return end.code;
 }
 
