@@ -71,7 +71,7 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   if (!fs::is_directory(shots, ec)) return usage_error(p, "no folder " + shots.string());
   KeyRecorder keys;
   const bool recording = !options->record_keys.empty();
-  if (recording && !keys.open(fs::absolute(options->record_keys).string()))
+  if (recording && !keys.open(fs::absolute(options->record_keys, ec).string()))
     return cannot_write(p, options->record_keys);
   const fs::path data =
       options->data.empty() ? pick_data_folder(PROBE_FILE) : fs::path(options->data);
