@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The README's two front doors from a fresh clone of the committed tree: `make build` and
-# a quick test binary, then `make demo` under a virtual X display in a pseudo-terminal, as
-# a newcomer types it: a key for the title page, Esc in the window, exit code 0.
+# The README's two front doors from a fresh clone of the committed tree, alone in its
+# folder: `make build` and a quick test binary, then `make demo` under a virtual X display
+# in a pseudo-terminal, as a newcomer types it: a key for the title page, Esc in the window,
+# exit code 0.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in git make xvfb-run xdotool xwininfo python3; do
@@ -9,11 +10,11 @@ for tool in git make xvfb-run xdotool xwininfo python3; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A user's clone has nothing beside it: no outside corpus, no shared folder.
 git clone -q "$TRILU_SOURCE" "$work/main"
-ln -s "$(cd "$TRILU_SOURCE/.." && pwd)/shared" "$work/shared"
 clone="$work/main"
 # Run as from a fresh shell, not as a child of the make that runs the tests.
-unset MAKEFLAGS MFLAGS MAKELEVEL
+unset MAKEFLAGS MFLAGS MAKELEVEL TRILU_TESTDATA
 
 make -C "$clone" build >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; echo "FAIL: make build" >&2; exit 1; }
 if grep -E 'warning:' "$work/build.log" >&2; then echo "FAIL: the build has warnings" >&2; exit 1; fi
