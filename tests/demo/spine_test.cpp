@@ -8,6 +8,7 @@
 #include "platform/dos/bios.h"
 #include "platform/hardware/clock.h"
 #include "platform/hardware/vga.h"
+#include "tests/demo/bounce_lines.h"
 #include "tests/support/demo_run.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(Spine, SplitLineBouncesThroughTheTable) {
   ASSERT_EQ(split.size(), 41u);
   EXPECT_EQ(split[0], 0x3FF) << "no split before the first frame sets it";
   // Frame k (from 1) sets entry (k div 2) mod 20; the record after it shows that.
-  for (int k = 1; k < 41; ++k) EXPECT_EQ(split[k], SINUSTABLE[(k / 2) % 20]) << "frame " << k;
+  for (int k = 1; k < 41; ++k) EXPECT_EQ(split[k], BOUNCE_LINES[(k / 2) % 20]) << "frame " << k;
 }
 
 TEST(Spine, MovingCentreFollowsTheSineTable) {
