@@ -14,7 +14,9 @@ namespace {
 // after the start, rounded down to the nanosecond (10^9 / 25,175,000 = 40,000 / 1,007).
 constexpr int64_t START_NS = 5'000'000'000;
 constexpr uint64_t FRAME_DOTS = 800 * 449;
-int64_t frame_due(uint64_t k) { return START_NS + static_cast<int64_t>(k * FRAME_DOTS * 40'000 / 1'007); }
+int64_t frame_due(uint64_t k) {
+  return START_NS + static_cast<int64_t>(k * FRAME_DOTS * 40'000 / 1'007);
+}
 constexpr int64_t MS = 1'000'000;
 
 TEST(Pacing, DotsToNanosecondsIsExactAndDoesNotOverflow) {

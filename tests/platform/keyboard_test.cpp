@@ -7,7 +7,9 @@
 namespace {
 
 uint16_t key(int k) { return static_cast<uint16_t>(((0x10 + k) << 8) | ('a' + k)); }
-bool push(int k) { return pc::keyboard_push(static_cast<uint8_t>('a' + k), static_cast<uint8_t>(0x10 + k)); }
+bool push(int k) {
+  return pc::keyboard_push(static_cast<uint8_t>('a' + k), static_cast<uint8_t>(0x10 + k));
+}
 
 TEST(KeyboardBuffer, HoldsFifteenKeysAndDropsTheSixteenth) {
   pc::keyboard_clear();
