@@ -74,6 +74,10 @@ TEST(Spine, StartValuesAfterInitAndTheEndInTextMode) {
     EXPECT_EQ(DXGRAD, 2);
     EXPECT_EQ(DYGRAD, 5);
     EXPECT_EQ(DZGRAD, 2);
+    EXPECT_EQ(STARY0, 300);
+    EXPECT_EQ(STARNO, 40);
+    EXPECT_EQ(Z0, 16300);
+    EXPECT_TRUE(D3START);
     EXPECT_EQ(pc::vga_start_address(), 640);
     // The first roll has been made in memory before the wait; the DAC is written after it.
     for (int k = 0; k < 23; ++k)
