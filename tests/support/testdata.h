@@ -18,8 +18,7 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // the tests that need it skip with NO_OUTSIDE_CORPUS.
 std::string outside_corpus();
 inline constexpr const char* NO_OUTSIDE_CORPUS =
-    "no outside corpus of real-world files (set TRILU_TESTDATA to a folder holding modules/ "
-    "and voc/)";
+    "no outside corpus of real-world files (set TRILU_TESTDATA to a folder holding modules/)";
 
 // A Creative Voice File written by SoX, an independent writer of the format, made once per
 // test process: "sine440-11k-u8.voc" (8-bit mono at 11,025 Hz, 1.5 s), "long-8k-u8.voc"
