@@ -7,7 +7,8 @@ SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo demo-sample check test test-asan docs clean web web-serve web-test web-bench
+.PHONY: all deps build demo demo-sample check test test-asan golden docs clean web web-serve web-test \
+        web-bench
 
 all: build
 
@@ -49,6 +50,12 @@ web-test: build web
 web-bench: web
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node bench/web_figures.mjs build-web/site
+
+# Records the golden runs' digests anew, on purpose; the diff names the frames and the
+# stretches of sound that changed.
+golden: build
+	python3 tests/golden/golden.py record --capture $(BUILD)/triluxor-capture --data data
+	@git diff --stat -- tests/golden
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
 fuzz: deps

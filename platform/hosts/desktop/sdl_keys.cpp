@@ -28,4 +28,6 @@ bool is_fullscreen_toggle(SDL_Keycode sym, uint16_t mod) {
   return pc::is_fullscreen_toggle(usage, mods_of(mod));
 }
 
+bool is_screenshot_key(SDL_Scancode code) { return code == SDL_SCANCODE_F12; }
+
 }  // namespace pc::desktop
