@@ -23,7 +23,7 @@ EM_JS(int, trilu_take_key, (), { return trilu.takeKey(); });
 EM_ASYNC_JS(void, trilu_wait_key, (), { await trilu.waitKey(); });
 EM_ASYNC_JS(void, trilu_sleep_ms, (double ms), { await trilu.sleep(ms); });
 EM_ASYNC_JS(void, trilu_present_and_wait, (const uint8_t* rgba, double due_ms),
-            { await trilu.presentAndWait(rgba ? HEAPU8.subarray(rgba, rgba + 512000) : null, due_ms); });
+            { await trilu.presentAndWait(rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, 512000) : null, due_ms); });
 EM_JS(void, trilu_refreshed, (double count), { trilu.refreshed(count); });
 EM_ASYNC_JS(void, trilu_hold, (double count), { await trilu.hold(count); });
 EM_JS(int, trilu_audio_rate, (), { return trilu.audioRate(); });

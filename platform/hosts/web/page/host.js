@@ -18,11 +18,8 @@ const trilu = {
   presented: 0,
   pendingSound: [],
   exitCode: null,
-  // Figures: time to the title page, time spent in the program and in drawing.
-  titleShownMs: null,
-  busyMs: 0,
-  resumedAt: performance.now(),
-  refreshTimes: [],
+  titleShownMs: null,   // start-up figure
+  refreshTimes: [],     // tests: when each refresh came
   sound: [],
   soundSamples: 0,
   audio: null,
@@ -46,11 +43,11 @@ const trilu = {
   takeKey() { return this.keys.length ? this.keys.shift() : -1; },
   waitKey() {
     this.pause();
-    return new Promise((r) => { this.keyWaiter = () => { this.keyWaiter = null; this.resume(); r(); }; });
+    return new Promise((r) => { this.keyWaiter = () => { this.keyWaiter = null; r(); }; });
   },
   sleep(ms) {
     this.pause();
-    return new Promise((r) => setTimeout(() => { this.resume(); r(); }, ms));
+    return new Promise((r) => setTimeout(r, ms));
   },
 
   // Shows the newest refresh (if a new one came) and returns on the first animation frame at
@@ -58,13 +55,12 @@ const trilu = {
   presentAndWait(rgba, due) {
     if (rgba) {
       this.presented++;
-      this.image.data.set(rgba);
-      this.context.putImageData(this.image, 0, 0);
+      this.context.putImageData(new ImageData(rgba, 320, 400), 0, 0);
     }
     this.pause();
     return new Promise((r) => {
       const tick = (now) => {
-        if (now >= due || performance.now() >= due) { this.resume(); r(); }
+        if (now >= due || performance.now() >= due) r();
         else requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
@@ -82,14 +78,10 @@ const trilu = {
   hold(count) {
     if (!this.test || this.test.pauseAt !== count) return Promise.resolve();
     this.pause();
-    return new Promise((r) => { this.release = () => { this.release = null; this.resume(); r(); }; });
+    return new Promise((r) => { this.release = () => { this.release = null; r(); }; });
   },
   // The program gives the browser its turn: the sound of its refreshes goes out in one piece.
-  pause() {
-    this.flushSound();
-    this.busyMs += performance.now() - this.resumedAt;
-  },
-  resume() { this.resumedAt = performance.now(); },
+  pause() { this.flushSound(); },
 
   audioRate() { return this.audio ? this.audio.sampleRate : 0; },
   audioSubmit(samples) {
@@ -122,7 +114,6 @@ const trilu = {
 };
 
 trilu.context = trilu.canvas.getContext("2d");
-trilu.image = trilu.context.createImageData(320, 400);
 document.getElementById(trilu.build).classList.add("current");
 
 // The sound card exists when the browser has Web Audio; it plays once the page may sound
