@@ -96,6 +96,24 @@ async function recordMatches(page, dump, n) {
   return got.equals(recordOf(dump, n));
 }
 
+// The picture stays 4:3 whatever the window's shape; a click and Alt+Enter toggle full screen.
+async function screenKeepsItsShape(page) {
+  for (const [width, height] of [[1000, 420], [500, 900], [800, 600]]) {
+    await page.setViewport({ width, height });
+    const [w, h] = await page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
+    check(Math.abs(w * 3 - h * 4) <= 4 && w <= width && h <= height, `the picture is 4:3 in ${width}x${height} (${w}x${h})`);
+  }
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement === trilu.stage);
+  await page.click("#stage");
+  await waitFor(page, () => document.fullscreenElement !== null);
+  check(await fullscreen(), "a click makes it full screen");
+  await page.keyboard.down("Alt");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("Alt");
+  await waitFor(page, () => document.fullscreenElement === null);
+  check(!(await fullscreen()), "Alt+Enter leaves full screen");
+}
+
 // Enter at the title page, Space at refresh 100, F at 250, Esc at 400: records on the way
 // equal the capture's, and so does the first sound.
 async function playThrough(browser, url, build) {
@@ -111,6 +129,7 @@ async function playThrough(browser, url, build) {
   await holdAt(page, 100);
   check(await page.$eval("#screen", (c) => !c.hidden), `${build}: Enter starts the demo`);
   check(await recordMatches(page, native.dump, 100), `${build}: refresh 100 equals the capture's`);
+  if (build === "trilumod") await screenKeepsItsShape(page);
   await page.keyboard.press("Space");
   await holdAt(page, 250);
   check(await recordMatches(page, native.dump, 250), `${build}: refresh 250 after Space equals the capture's`);
