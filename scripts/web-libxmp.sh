@@ -9,6 +9,8 @@ mkdir -p "$B/apt/lists/partial" "$B/apt/parts" "$B/src"
 sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$B/apt/parts/src.sources"
 O=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$B/apt/parts"
    -o "Dir::State::Lists=$B/apt/lists" -o "Dir::Cache=$B/apt/cache")
+# As root, apt fetches into the build folder itself instead of through its unprivileged user.
+[ "$(id -u)" -eq 0 ] && O+=(-o APT::Sandbox::User=root)
 apt-get "${O[@]}" update -qq
 (cd "$B/src" && apt-get "${O[@]}" source --download-only -qq libxmp)
 dsc=$(ls "$B"/src/libxmp_*.dsc | head -1)

@@ -1,6 +1,7 @@
 // The page's side of the web host (platform/hosts/web/web_host.cpp): text screen, canvas,
 // keys, sound and pacing. A test may define window.TRILUXOR_TEST before the page loads to
-// keep the sound and the refresh times and to hold the program at a refresh (pauseAt).
+// keep the sound and the refresh times, to hold the program at a refresh (pauseAt), or to
+// run it without waiting for the schedule (unpaced).
 "use strict";
 
 const AUDIO_CUSHION_MS = 50, AUDIO_CEILING_MS = 150;
@@ -58,6 +59,7 @@ const trilu = {
       this.context.putImageData(new ImageData(rgba, 320, 400), 0, 0);
     }
     this.pause();
+    if (this.test && this.test.unpaced) return nextTask();   // benchmarks: no waiting
     return new Promise((r) => {
       const tick = (now) => {
         if (now >= due || performance.now() >= due) r();
@@ -113,6 +115,14 @@ const trilu = {
   },
 };
 
+// A turn of the event loop without the timers' clamping.
+const taskChannel = new MessageChannel();
+const taskWaiters = [];
+taskChannel.port1.onmessage = () => taskWaiters.shift()();
+function nextTask() {
+  return new Promise((r) => { taskWaiters.push(r); taskChannel.port2.postMessage(0); });
+}
+
 trilu.context = trilu.canvas.getContext("2d");
 document.getElementById(trilu.build).classList.add("current");
 
@@ -161,7 +171,7 @@ trilu.stage.addEventListener("click", () => {
 // browser alike (its full screen and its tools).
 let keyArgs = null;
 addEventListener("keydown", (e) => {
-  if (!keyArgs) return;   // the program is still loading
+  if (!keyArgs || trilu.exitCode !== null) return;   // still loading, or ended
   if (trilu.audio) trilu.audio.resume();
   const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.getModifierState("NumLock") ? 4 : 0);
   Module.stringToUTF8(e.code, keyArgs.code, 64);
