@@ -14,18 +14,25 @@ const site = path.resolve(process.argv[2]);
 const frames = Number(process.argv[3] || 2100);
 const PERIOD_MS = 359200 / 25175;
 
-const bytes = ["triluxor.wasm", "triluxor.js", "data.data", "data.js", "host.js", "worklet.js",
-               "index.html", "page.css"].reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+const files = ["triluxor.wasm", "triluxor.js", "data.data", "data.js", "host.js", "worklet.js",
+               "index.html", "page.css"];
+const bytes = files.reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
 
-const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site],
+const server = spawn("python3",
+                     ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site],
                      { stdio: ["ignore", "pipe", "ignore"] });
-const port = await new Promise((r) => server.stdout.on("data", (d) => { const m = /port (\d+)/.exec(d); if (m) r(m[1]); }));
+const port = await new Promise((r) => server.stdout.on("data", (d) => {
+  const m = /port (\d+)/.exec(d);
+  if (m) r(m[1]);
+}));
 const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
   args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
 // The page's own work per refresh: refreshes run back to back, each drawn to the canvas.
 async function unpacedFrameMs(browser) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => { window.TRILUXOR_TEST = { pauseAt: 8000, unpaced: true }; });
+  await page.evaluateOnNewDocument(() => {
+    window.TRILUXOR_TEST = { pauseAt: 8000, unpaced: true };
+  });
   await page.goto(`http://127.0.0.1:${port}/`);
   await page.waitForFunction(() => trilu.titleShownMs !== null, { timeout: 60000 });
   await page.keyboard.press("Enter");
@@ -33,7 +40,8 @@ async function unpacedFrameMs(browser) {
   const t = await page.evaluate(() => trilu.refreshTimes);
   await page.close();
   let best = Infinity;
-  for (let i = 1000; i + 1000 <= t.length; i += 1000) best = Math.min(best, (t[i + 999] - t[i]) / 999);
+  for (let i = 1000; i + 1000 <= t.length; i += 1000)
+    best = Math.min(best, (t[i + 999] - t[i]) / 999);
   return best;
 }
 
@@ -47,8 +55,11 @@ try {
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => trilu.refreshes >= 70, { timeout: 60000 });
   const a = await page.evaluate(() => ({ n: trilu.refreshes, shown: trilu.presented }));
-  await page.waitForFunction((k) => trilu.refreshes >= k, { timeout: frames * 50, polling: 100 }, frames);
-  const b = await page.evaluate(() => ({ n: trilu.refreshes, shown: trilu.presented, times: trilu.refreshTimes }));
+  await page.waitForFunction((k) => trilu.refreshes >= k, { timeout: frames * 50, polling: 100 },
+                             frames);
+  const b = await page.evaluate(() => ({
+    n: trilu.refreshes, shown: trilu.presented, times: trilu.refreshTimes,
+  }));
   // Lateness of each refresh after its instant on the schedule, counted from the earliest one
   // (the schedule's start is the program's); a drifting clock would move it from start to end.
   const t = b.times.slice(a.n);
@@ -64,8 +75,10 @@ try {
   console.log(`start-up to the title page: ${startup.toFixed(0)} ms`);
   console.log(`the page's work per frame: ${(perFrame * 1000).toFixed(0)} µs ` +
               `(${(100 * perFrame / PERIOD_MS).toFixed(2)} % of the frame period)`);
-  console.log(`refreshes shown: ${(100 * (b.shown - a.shown) / (b.n - a.n)).toFixed(1)} % of ${b.n - a.n}`);
-  console.log(`refresh after its instant: median ${q(0.5).toFixed(2)} ms, 99th percentile ${q(0.99).toFixed(2)} ms, ` +
+  const shown = (100 * (b.shown - a.shown) / (b.n - a.n)).toFixed(1);
+  console.log(`refreshes shown: ${shown} % of ${b.n - a.n}`);
+  console.log(`refresh after its instant: median ${q(0.5).toFixed(2)} ms, ` +
+              `99th percentile ${q(0.99).toFixed(2)} ms, ` +
               `worst ${sorted[sorted.length - 1].toFixed(2)} ms`);
   console.log(`drift over ${t.length} refreshes: ${drift.toFixed(3)} frames`);
 } finally {

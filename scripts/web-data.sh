@@ -4,4 +4,5 @@
 set -euo pipefail
 data=$(realpath "$1") site=$(realpath "$2")
 packager="$(em-config EMSCRIPTEN_ROOT)/tools/file_packager.py"
-(cd "$site" && python3 "$packager" data.data --preload "$data@/data" --js-output=data.js >/dev/null 2>&1)
+(cd "$site" && python3 "$packager" data.data --preload "$data@/data" --js-output=data.js \
+   >/dev/null 2>&1)

@@ -6,7 +6,8 @@ set -euo pipefail
 B=$(realpath -m "${1:-build-web/libxmp}")
 [ -f "$B/prefix/lib/libxmp.a" ] && exit 0
 mkdir -p "$B/apt/lists/partial" "$B/apt/parts" "$B/src"
-sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$B/apt/parts/src.sources"
+sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+  > "$B/apt/parts/src.sources"
 O=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$B/apt/parts"
    -o "Dir::State::Lists=$B/apt/lists" -o "Dir::Cache=$B/apt/cache")
 # As root, apt fetches into the build folder itself instead of through its unprivileged user.

@@ -57,7 +57,8 @@ std::optional<BiosKey> bios_key_for_press(uint16_t usage, char32_t layout_char, 
   for (const KeyRow& row : KEYS)
     if (row.usage == usage && !(row.keypad && mods.num_lock)) return row.key;
   const bool letter = layout_char >= U'a' && layout_char <= U'z';
-  if (mods.ctrl && !mods.alt && letter) return BiosKey{static_cast<uint8_t>(layout_char - U'a' + 1), 0};
+  if (mods.ctrl && !mods.alt && letter)
+    return BiosKey{static_cast<uint8_t>(layout_char - U'a' + 1), 0};
   if (mods.alt && !mods.ctrl && layout_char > 0 && layout_char < 128)
     return alt_key(static_cast<char>(layout_char));
   return std::nullopt;

@@ -25,7 +25,8 @@ function capture(build, data, args) {
   const dump = path.join(WORK, `run${++runs}.bin`), wav = path.join(WORK, `run${runs}.wav`);
   let stdout, code = 0;
   try {
-    stdout = execFileSync(CAPTURE, ["--build", build, "--data", data, "--dump", dump, "--wav", wav, ...args]);
+    const outputs = ["--dump", dump, "--wav", wav];
+    stdout = execFileSync(CAPTURE, ["--build", build, "--data", data, ...outputs, ...args]);
   } catch (e) {
     stdout = e.stdout;
     code = e.status;
@@ -52,7 +53,8 @@ function wavSamples(file, count) {
 
 // python3 -m http.server on a port of its choosing, read from its first line.
 function startServer(dir) {
-  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+  const server = spawn("python3",
+                       ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
                        { stdio: ["ignore", "pipe", "ignore"] });
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error("server did not start")), WAIT_MS);
@@ -73,7 +75,8 @@ async function openPage(browser, url, pauseAt) {
 }
 
 const pageText = (page) => page.$eval("#text", (e) => e.textContent);
-const waitFor = (page, fn, ...args) => page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
+const waitFor = (page, fn, ...args) =>
+  page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
 
 // Runs until the refresh `n` and holds there; keys pressed now are read in the frame that
 // follows, as the capture tool's keys for frame n.
@@ -92,7 +95,8 @@ function recordOf(dump, n) {
 const recordsEqual = (a, b, n) => recordOf(a, n).equals(recordOf(b, n));
 
 async function recordMatches(page, dump, n) {
-  const got = Buffer.from(await page.evaluate(() => btoa(String.fromCharCode(...trilu.newestRecord()))), "base64");
+  const base64 = await page.evaluate(() => btoa(String.fromCharCode(...trilu.newestRecord())));
+  const got = Buffer.from(base64, "base64");
   return got.equals(recordOf(dump, n));
 }
 
@@ -101,7 +105,8 @@ async function screenKeepsItsShape(page) {
   for (const [width, height] of [[1000, 420], [500, 900], [800, 600]]) {
     await page.setViewport({ width, height });
     const [w, h] = await page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
-    check(Math.abs(w * 3 - h * 4) <= 4 && w <= width && h <= height, `the picture is 4:3 in ${width}x${height} (${w}x${h})`);
+    check(Math.abs(w * 3 - h * 4) <= 4 && w <= width && h <= height,
+          `the picture is 4:3 in ${width}x${height} (${w}x${h})`);
   }
   const fullscreen = () => page.evaluate(() => document.fullscreenElement === trilu.stage);
   await page.click("#stage");
@@ -119,7 +124,8 @@ async function screenKeepsItsShape(page) {
 async function playThrough(browser, url, build) {
   const native = capture(build, DATA, ["--frames", "400", "--keys", "100:space 250:f"]);
   const keyless = capture(build, DATA, ["--frames", "400"]);
-  check(!recordsEqual(native.dump, keyless.dump, 250) && !recordsEqual(native.dump, keyless.dump, 400),
+  check(!recordsEqual(native.dump, keyless.dump, 250) &&
+        !recordsEqual(native.dump, keyless.dump, 400),
         `${build}: Space and F change the picture natively`);
   const page = await openPage(browser, `${url}?build=${build}`, 100);
   await waitFor(page, () => trilu.text.textContent.length > 0);
@@ -132,10 +138,12 @@ async function playThrough(browser, url, build) {
   if (build === "trilumod") await screenKeepsItsShape(page);
   await page.keyboard.press("Space");
   await holdAt(page, 250);
-  check(await recordMatches(page, native.dump, 250), `${build}: refresh 250 after Space equals the capture's`);
+  check(await recordMatches(page, native.dump, 250),
+        `${build}: refresh 250 after Space equals the capture's`);
   await page.keyboard.press("f");
   await holdAt(page, 400);
-  check(await recordMatches(page, native.dump, 400), `${build}: refresh 400 after F equals the capture's`);
+  check(await recordMatches(page, native.dump, 400),
+        `${build}: refresh 400 after F equals the capture's`);
   if (build === "trilumod") await page.screenshot({ path: path.join(WORK, "web.png") });
   const n = 48000 * SOUND_SECONDS;
   const sound = await page.evaluate((k) => Array.from(trilu.soundSoFar().subarray(0, k)), n);
@@ -163,14 +171,16 @@ async function damagedData(browser) {
     fs.cpSync(SITE, dir, { recursive: true });
     fs.cpSync(DATA, data, { recursive: true });
     c.change(data);
-    execFileSync("bash", [path.join(here, "../../scripts/web-data.sh"), data, dir], { stdio: "ignore" });
+    execFileSync("bash", [path.join(here, "../../scripts/web-data.sh"), data, dir],
+                 { stdio: "ignore" });
     const native = capture("trilumod", data, ["--frames", "10"]);
     const { server, url } = await startServer(dir);
     try {
       const page = await openPage(browser, url, 0);
       await waitFor(page, () => trilu.exitCode !== null);
       check(await page.evaluate(() => trilu.exitCode) === native.code && native.code !== 0 &&
-            await pageText(page) === native.text, `${c.name}: the page reports as natively (${native.code})`);
+            await pageText(page) === native.text,
+          `${c.name}: the page reports as natively (${native.code})`);
       await page.close();
     } finally {
       server.kill();

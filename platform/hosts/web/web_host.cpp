@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dos/console.h"
 #include "platform/hardware/keyboard.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/vga.h"
@@ -22,8 +21,10 @@ EM_JS(void, trilu_show_display, (int on), { trilu.showDisplay(on !== 0); });
 EM_JS(int, trilu_take_key, (), { return trilu.takeKey(); });
 EM_ASYNC_JS(void, trilu_wait_key, (), { await trilu.waitKey(); });
 EM_ASYNC_JS(void, trilu_sleep_ms, (double ms), { await trilu.sleep(ms); });
-EM_ASYNC_JS(void, trilu_present_and_wait, (const uint8_t* rgba, double due_ms),
-            { await trilu.presentAndWait(rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, 512000) : null, due_ms); });
+EM_ASYNC_JS(void, trilu_present_and_wait, (const uint8_t* rgba, double due_ms), {
+  const pixels = rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 400 * 4) : null;
+  await trilu.presentAndWait(pixels, due_ms);
+});
 EM_JS(void, trilu_refreshed, (double count), { trilu.refreshed(count); });
 EM_ASYNC_JS(void, trilu_hold, (double count), { await trilu.hold(count); });
 EM_JS(int, trilu_audio_rate, (), { return trilu.audioRate(); });

@@ -136,7 +136,10 @@ function startAudio() {
   trilu.audio.audioWorklet.addModule("worklet.js").then(() => {
     trilu.output = new AudioWorkletNode(trilu.audio, "trilu-output", {
       numberOfInputs: 0, outputChannelCount: [1],
-      processorOptions: { cushion: rate * AUDIO_CUSHION_MS / 1000, ceiling: rate * AUDIO_CEILING_MS / 1000 },
+      processorOptions: {
+        cushion: rate * AUDIO_CUSHION_MS / 1000,
+        ceiling: rate * AUDIO_CEILING_MS / 1000,
+      },
     });
     trilu.output.connect(trilu.audio.destination);
   });
