@@ -1,6 +1,7 @@
 #include "platform/hosts/desktop/desktop_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/hosts/desktop/signals.h"
 #include "platform/hosts/desktop/terminal.h"
 #include "platform/hosts/desktop/terminal_console.h"
+#include "platform/hosts/desktop/x11_loss.h"
 #include "platform/dos/console.h"
 #include "platform/hosts/host.h"
 #include "platform/hardware/keyboard.h"
@@ -21,6 +23,9 @@ namespace pc {
 namespace {
 
 using namespace desktop;
+
+// The demo ended because its display went away (69: a service is unavailable).
+constexpr int EXIT_DISPLAY_LOST = 69;
 
 class DesktopHost final : public Host {
  public:
@@ -58,6 +63,7 @@ class DesktopHost final : public Host {
 
 void DesktopHost::retrace(uint64_t t_dots) {
   sleep_until_ns(pacer_.due(t_dots, monotonic_now_ns()));
+  if (x11_loss::lost()) console::force_escape();
   if (!presenter_.is_open()) return;
   vga_scanout(frame_.data());
   presenter_.show(frame_.data());
@@ -79,6 +85,13 @@ struct RestoreOnExit {
   }
 };
 
+// The libraries' exit handlers would wait for ever on a lost display: with the demo ended
+// and the terminal restored, the process ends here.
+[[noreturn]] void end_without_display(int code) {
+  terminal::restore();
+  _exit(code == 0 ? EXIT_DISPLAY_LOST : code);
+}
+
 }  // namespace
 
 int run_on_desktop(const std::function<int()>& program) {
@@ -88,7 +101,9 @@ int run_on_desktop(const std::function<int()>& program) {
   DesktopHost h;
   set_host(&h);
   machine_reset();
-  return program();
+  const int code = program();
+  if (x11_loss::lost()) end_without_display(code);
+  return code;
 }
 
 }  // namespace pc

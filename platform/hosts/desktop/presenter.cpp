@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/x11_loss.h"
 
 namespace pc::desktop {
 
@@ -113,7 +114,7 @@ void Presenter::loop() {
     if (draw) video_.present(shown_.data());
     lock.lock();
     input_.keys.insert(input_.keys.end(), in.keys.begin(), in.keys.end());
-    input_.quit = input_.quit || in.quit;
+    input_.quit = input_.quit || in.quit || x11_loss::lost();
   }
   lock.unlock();
   video_.close();
