@@ -14,6 +14,7 @@
 #include "platform/hosts/desktop/x11_loss.h"
 #include "platform/dos/console.h"
 #include "platform/hosts/host.h"
+#include "platform/hosts/std_fds.h"
 #include "platform/hardware/keyboard.h"
 #include "platform/machine.h"
 #include "platform/hardware/vga.h"
@@ -95,6 +96,7 @@ struct RestoreOnExit {
 }  // namespace
 
 int run_on_desktop(const std::function<int()>& program) {
+  open_closed_std_fds();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   signals::install();
   const RestoreOnExit restore;
