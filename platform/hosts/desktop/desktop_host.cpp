@@ -8,6 +8,7 @@
 #include "platform/hosts/desktop/pacing.h"
 #include "platform/hosts/desktop/sdl_audio.h"
 #include "platform/hosts/desktop/presenter.h"
+#include "platform/hosts/desktop/quiet_libs.h"
 #include "platform/hosts/desktop/signals.h"
 #include "platform/hosts/desktop/terminal.h"
 #include "platform/hosts/desktop/terminal_console.h"
@@ -97,6 +98,7 @@ struct RestoreOnExit {
 
 int run_on_desktop(const std::function<int()>& program) {
   open_closed_std_fds();
+  quiet_libraries();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   signals::install();
   const RestoreOnExit restore;
