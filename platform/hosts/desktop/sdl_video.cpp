@@ -58,7 +58,7 @@ bool SdlVideo::available() {
 }
 
 void SdlVideo::open() {
-  if (window_ || !available()) return;
+  if (window_ || !available() || x11_loss::lost_now()) return;
   // Created over the whole desktop, so that it covers the screen even where no window
   // manager carries out the full-screen request.
   const SDL_Rect desk = desktop_bounds();

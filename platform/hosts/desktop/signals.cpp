@@ -42,8 +42,10 @@ void on_stop(int sig) {
   terminal::restore();
   signal(sig, SIG_DFL);
   raise(sig);
-  // Here again after SIGCONT.
+  // Here again after SIGCONT, or at once where the stop was not carried out (a process
+  // group without a shell to come back to).
   signal(sig, on_stop);
+  terminal::reenter_keys_mode();
   errno = saved_errno;
 }
 

@@ -11,6 +11,7 @@ namespace pc::desktop::x11_loss {
 namespace {
 
 std::atomic<bool> g_lost{false};
+Display* g_display = nullptr;   // SDL's connection, once known
 
 // SDL catches the errors it expects itself; one that reaches here means the window or the
 // server is gone.
@@ -41,11 +42,18 @@ void survive_broken_connection() {
   if (!probe) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11)
-    XSetIOErrorExitHandler(info.info.x11.display, stay_alive, nullptr);
+  if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11) {
+    g_display = info.info.x11.display;
+    XSetIOErrorExitHandler(g_display, stay_alive, nullptr);
+  }
   SDL_DestroyWindow(probe);
 }
 
 bool lost() { return g_lost; }
+
+bool lost_now() {
+  if (g_display && !g_lost) XSync(g_display, False);
+  return g_lost;
+}
 
 }  // namespace pc::desktop::x11_loss

@@ -13,5 +13,8 @@ void catch_errors();
 void survive_broken_connection();
 // The display was lost since the program started (any thread).
 bool lost();
+// Asks the X server for an answer first, so that a server that ended while nothing was
+// drawn counts as lost before SDL builds a window on it (presenter's thread).
+bool lost_now();
 
 }  // namespace pc::desktop::x11_loss
