@@ -30,7 +30,7 @@ WINDOW_NAME = "TRILUXOR"
 class Session:
     """closed: standard descriptors the program starts without; stdout: in place of the
     terminal."""
-    def __init__(self, command, data_dir, env, closed=(), stdout=None):
+    def __init__(self, command, data_dir, env, closed=(), stdout=None, stderr=subprocess.DEVNULL):
         self.master, self.slave = os.openpty()
         self.stty_before = self.stty()
         self.output = b""
@@ -43,8 +43,7 @@ class Session:
 
         self.proc = subprocess.Popen(command, cwd=data_dir, env=env, stdin=self.slave,
                                      stdout=self.slave if stdout is None else stdout,
-                                     stderr=subprocess.DEVNULL,
-                                     preexec_fn=controlling_tty, close_fds=True)
+                                     stderr=stderr, preexec_fn=controlling_tty, close_fds=True)
 
     def stty(self):
         return subprocess.run(["stty", "-a"], stdin=self.slave, capture_output=True,
