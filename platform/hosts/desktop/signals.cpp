@@ -14,15 +14,15 @@ namespace {
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 // Every other signal whose default ends the program: crashes and core dumps, timers, the
 // user's and the real-time signals.
-constexpr int ENDING_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT,
-                                  SIGTRAP, SIGSYS,  SIGXCPU,   SIGXFSZ, SIGUSR1, SIGUSR2,
-                                  SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int ENDING_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGQUIT,
+                                  SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGPROF, SIGIO,   SIGVTALRM, SIGPWR,  SIGSTKFLT};
 
 volatile sig_atomic_t g_graphics = 0;
 volatile sig_atomic_t g_quit = 0;
 struct sigaction g_previous[NSIG];
 
-// Restores the terminal and lets the signal take its default course (end, core dump, stop).
+// Restores the terminal and lets the signal take its default course (end, core dump).
 void die_by(int sig) {
   terminal::restore();
   signal(sig, SIG_DFL);
@@ -34,21 +34,8 @@ void on_quit(int sig) {
   else die_by(sig);
 }
 
-void on_ending(int sig) { die_by(sig); }
-
-// A stop leaves the terminal as the user had it; the continue takes the keys back.
-void on_stop(int sig) {
-  const int saved_errno = errno;
-  terminal::restore();
-  signal(sig, SIG_DFL);
-  raise(sig);
-  // Here again after SIGCONT, or at once where the stop was not carried out (a process
-  // group without a shell to come back to).
-  signal(sig, on_stop);
-  terminal::reenter_keys_mode();
-  errno = saved_errno;
-}
-
+// The shell sets its own terminal mode when the program stops; the continue takes the keys
+// back.
 void on_continue(int) {
   const int saved_errno = errno;
   terminal::reenter_keys_mode();
@@ -67,9 +54,8 @@ void handle(int sig, void (*fn)(int)) {
 std::vector<std::pair<int, void (*)(int)>> handlers() {
   std::vector<std::pair<int, void (*)(int)>> all;
   for (const int s : QUIT_SIGNALS) all.emplace_back(s, on_quit);
-  for (const int s : ENDING_SIGNALS) all.emplace_back(s, on_ending);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) all.emplace_back(s, on_ending);
-  all.emplace_back(SIGTSTP, on_stop);
+  for (const int s : ENDING_SIGNALS) all.emplace_back(s, die_by);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) all.emplace_back(s, die_by);
   all.emplace_back(SIGCONT, on_continue);
   // A write to a closed pipe fails with an error, which ends the output already.
   all.emplace_back(SIGPIPE, SIG_IGN);
