@@ -30,6 +30,8 @@ void skip_utf8_bom(std::FILE* fp) {
   std::fseek(fp, 0, SEEK_SET);
 }
 
+std::string g_last_opened, g_error_file;
+
 int error_from_errno(int e, const std::string& name) {
   switch (e) {
     case ENOENT: {
@@ -72,6 +74,7 @@ int open_regular(const std::string& name, OpenMode mode) {
     r.AX = MODE_TEXT80;
     int10(r);
   }
+  g_error_file = error_at ? g_last_opened : std::string();
   if (error_at) {
     char report[64];
     std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.", code % 1000,
@@ -86,6 +89,7 @@ int open_regular(const std::string& name, OpenMode mode) {
 
 int file_open(File& f, const std::string& name, OpenMode mode) {
   if (f.fp) return ioerr::OK;   // already open: reopening is not needed by any caller
+  g_last_opened = name;
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
   const int fd = open_regular(name, mode);
   if (fd < 0) return -fd;
@@ -153,6 +157,8 @@ int file_read_line(File& f, std::string& line) {
   }
   return std::ferror(f.fp) ? ioerr::DISK_READ : ioerr::OK;
 }
+
+const std::string& run_error_file() { return g_error_file; }
 
 void halt(int code) { finish(code, nullptr); }
 
