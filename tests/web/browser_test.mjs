@@ -134,6 +134,8 @@ async function playThrough(browser, url, build) {
   await page.keyboard.press("Enter");
   await holdAt(page, 100);
   check(await page.$eval("#screen", (c) => !c.hidden), `${build}: Enter starts the demo`);
+  check(await page.evaluate(() => trilu.output !== null && trilu.audio.state === "running"),
+        `${build}: the sound output plays`);
   check(await recordMatches(page, native.dump, 100), `${build}: refresh 100 equals the capture's`);
   if (build === "trilumod") await screenKeepsItsShape(page);
   await page.keyboard.press("Space");
