@@ -104,6 +104,8 @@ async function recordMatches(page, dump, n) {
 async function screenKeepsItsShape(page) {
   for (const [width, height] of [[1000, 420], [500, 900], [800, 600]]) {
     await page.setViewport({ width, height });
+    await waitFor(page, () => trilu.canvas.clientWidth <= trilu.stage.clientWidth &&
+                              trilu.canvas.clientHeight <= trilu.stage.clientHeight);
     const [w, h] = await page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
     check(Math.abs(w * 3 - h * 4) <= 4 && w <= width && h <= height,
           `the picture is 4:3 in ${width}x${height} (${w}x${h})`);
