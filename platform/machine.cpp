@@ -15,6 +15,7 @@
 #include "platform/hardware/soundblaster.h"
 #include "platform/hardware/vga.h"
 #include "platform/libs/voicedrv.h"
+#include "platform/retrace.h"
 
 namespace pc {
 
@@ -31,6 +32,7 @@ void machine_reset() {
   ports_reset();
   clock_reset();
   vga_reset();
+  retrace_reset();
   keyboard_clear();
   console::reset();
   const bool audio = g_host && g_host->audio_available();

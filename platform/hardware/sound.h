@@ -19,7 +19,8 @@ void set_sb_present(bool present);   // host start-up; tests and capture remove 
 void pc_speaker(uint64_t t_dots, bool high);
 void pc_speaker_enable(uint64_t t_dots, bool on);
 
-// Renders everything up to t_dots into the host's output (and the recording, if any).
+// Renders everything up to t_dots into the host's output (and the recording, if any); the
+// machine calls it at each retrace start.
 void render_to(uint64_t t_dots);
 // Recording at 48,000 Hz mono, in step with emulated time: sample 0 is the moment of the
 // call (capture --wav, --video); nullptr ends it.

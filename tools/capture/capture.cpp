@@ -15,6 +15,7 @@
 #include "platform/hosts/host_headless.h"
 #include "platform/hardware/keyboard.h"
 #include "platform/machine.h"
+#include "platform/retrace.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   if (!recording.open(rec_options, error)) usage(error.c_str());
 
   long frame = 0;
-  pc::vga_on_retrace([&] {
+  pc::on_retrace([&] {
     ++frame;
     if (dump) write_record(dump);
     if (!o.png_dir.empty() && frame % o.every == 0) {
