@@ -14,7 +14,7 @@
 #include "objects/objfile.h"
 #include "platform/dos/bios.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/types.h"
 #ifdef TRILU_MOD
 #include "music/music.h"

@@ -2,7 +2,7 @@
 
 #include "platform/hardware/clock.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/dos/dos_memory.h"
 #include "platform/hosts/host.h"
 #include "platform/hardware/keyboard.h"

@@ -11,6 +11,7 @@
 
 #include "platform/dos/bios.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
 #include "platform/hardware/vga.h"

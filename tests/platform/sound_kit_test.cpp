@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <numeric>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
 #include "platform/hardware/memory.h"
