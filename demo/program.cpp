@@ -41,8 +41,8 @@ static void sound_start() {
 
 // The BIOS block read of DAC entries 32..54 into PALETTE.
 static void read_palette() {
-  REGS.AH = 0x10;
-  REGS.AL = 0x17;
+  REGS.set_AH(0x10);
+  REGS.set_AL(0x17);
   REGS.BX = 32;
   REGS.CX = 23;
   REGS.ES = data_segment();

@@ -133,7 +133,7 @@ uint8_t VOCINITDRIVER() {
 void VOCSETSPEAKER(bool ONOFF) {
   pc::Registers r{};
   r.BX = pc::voicedrv::SPEAKER;
-  r.AL = ONOFF ? 1 : 0;
+  r.set_AL(ONOFF ? 1 : 0);
   call_driver(r);
 }
 

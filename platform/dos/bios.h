@@ -4,13 +4,15 @@
 
 namespace pc {
 
-// The register block handed to INTR: AX, BX, CX, DX with byte halves, BP, SI, DI, DS, ES, flags.
+// The register block handed to INTR: AX, BX, CX, DX, BP, SI, DI, DS, ES, flags. The calls
+// use byte halves of AX only: AL and AH are read and written through it.
 struct Registers {
-  union { uint16_t AX; struct { uint8_t AL, AH; }; };
-  union { uint16_t BX; struct { uint8_t BL, BH; }; };
-  union { uint16_t CX; struct { uint8_t CL, CH; }; };
-  union { uint16_t DX; struct { uint8_t DL, DH; }; };
-  uint16_t BP, SI, DI, DS, ES, FLAGS;
+  uint16_t AX, BX, CX, DX, BP, SI, DI, DS, ES, FLAGS;
+
+  uint8_t AL() const { return static_cast<uint8_t>(AX); }
+  uint8_t AH() const { return static_cast<uint8_t>(AX >> 8); }
+  void set_AL(uint8_t v) { AX = static_cast<uint16_t>((AX & 0xFF00) | v); }
+  void set_AH(uint8_t v) { AX = static_cast<uint16_t>((AX & 0x00FF) | (v << 8)); }
 };
 
 // Video BIOS: AH=00h mode set, AX=1A00h display combination, AX=1017h read DAC block.

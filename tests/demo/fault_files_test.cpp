@@ -141,7 +141,7 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, FaultyDataFile, testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The intact files, for contrast: the sound is heard.
 TEST(FaultyDataFile, IntactFilesPlaySound) {
