@@ -6,8 +6,8 @@
 #include "memalloc/memalloc.h"
 #include "platform/dos/bios.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/runtime.h"
 #include "platform/dos/dos_memory.h"
+#include "platform/dos/runtime.h"
 #include "platform/libs/voicedrv.h"
 
 namespace DEMO_NS {

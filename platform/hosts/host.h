@@ -29,7 +29,7 @@ class Host {
   // Start of a vertical retrace at emulated time t, the sound already rendered up to it: a
   // real-time host waits for the wall clock, shows the refresh and moves window key events
   // into the BIOS buffer.
-  virtual void retrace(uint64_t t_dots) = 0;               // the machine, each refresh
+  virtual void retrace(uint64_t t_dots) = 0;  // the machine, each refresh
 
   // Sound output: 16-bit mono samples at output_rate(); only valid when audio_available().
   virtual bool audio_available() = 0;                      // sound blaster present

@@ -9,14 +9,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/hardware/clock.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/runtime.h"
-#include "platform/libs/mod15.h"
+#include "platform/hardware/clock.h"
 #include "platform/hardware/pic.h"
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/soundblaster.h"
+#include "platform/libs/mod15.h"
 
 namespace pc::modkit {
 
@@ -163,9 +163,8 @@ bool start_player(const std::vector<uint8_t>& data, uint16_t rate) {
   Context ctx(xmp_create_context());
   if (!load(ctx.get(), data)) return false;
   drop_loops_without_data(ctx.get());
-  if (rate < XMP_MIN_SRATE ||
-      xmp_start_player(ctx.get(), rate, XMP_FORMAT_8BIT | XMP_FORMAT_UNSIGNED | XMP_FORMAT_MONO) != 0)
-    return false;
+  constexpr int FORMAT = XMP_FORMAT_8BIT | XMP_FORMAT_UNSIGNED | XMP_FORMAT_MONO;
+  if (rate < XMP_MIN_SRATE || xmp_start_player(ctx.get(), rate, FORMAT) != 0) return false;
   xmp_set_player(ctx.get(), XMP_PLAYER_INTERP, XMP_INTERP_SPLINE);
   g_player.emplace();
   g_player->ctx = std::move(ctx);

@@ -6,14 +6,14 @@
 #include <numeric>
 
 #include "platform/dos/runtime.h"
-#include "platform/hosts/host_headless.h"
-#include "platform/machine.h"
 #include "platform/hardware/memory.h"
-#include "platform/libs/modkit.h"
 #include "platform/hardware/pic.h"
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/sound.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/libs/modkit.h"
+#include "platform/machine.h"
 #include "tests/platform/sound_fixture.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "platform/dos/console.h"
+#include "platform/hardware/vga.h"
 #include "platform/hosts/host_headless.h"
+#include "platform/libs/modkit.h"
+#include "platform/libs/voicedrv.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
-#include "platform/libs/modkit.h"
-#include "platform/hardware/vga.h"
-#include "platform/libs/voicedrv.h"
 #include "tests/soak/keyscript.h"
 #include "tests/soak/memory_use.h"
 

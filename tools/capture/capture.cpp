@@ -10,15 +10,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/hardware/clock.h"
 #include "platform/dos/console.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hardware/clock.h"
 #include "platform/hardware/keyboard.h"
-#include "platform/machine.h"
-#include "platform/retrace.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/machine.h"
+#include "platform/retrace.h"
 #include "tools/capture/keyscript.h"
 #include "tools/capture/png_writer.h"
 #include "tools/capture/recording.h"
