@@ -20,8 +20,12 @@
 namespace pc {
 
 namespace {
+
 Host* g_host = nullptr;
-}
+
+void submit_to_host(const int16_t* samples, unsigned n) { g_host->audio_submit(samples, n); }
+
+}  // namespace
 
 Host& host() { return *g_host; }
 void set_host(Host* h) { g_host = h; }
@@ -36,7 +40,7 @@ void machine_reset() {
   keyboard_clear();
   console::reset();
   const bool audio = g_host && g_host->audio_available();
-  sound::reset(audio ? g_host->audio_rate() : 0);
+  sound::reset(audio ? g_host->audio_rate() : 0, submit_to_host);
   sound::set_sb_present(audio);
   modkit::reset();
   pic_reset();

@@ -1,6 +1,6 @@
 // The analogue end of the emulated sound hardware. Devices (the Sound Blaster's DAC, the PC
 // speaker) report level changes at emulated times; the output stage turns the resulting
-// staircase into band-limited 16-bit samples for the host and for recordings.
+// staircase into band-limited 16-bit samples for the host's output and for recordings.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -27,7 +27,9 @@ void render_to(uint64_t t_dots);
 void record_into(std::vector<int16_t>* out);
 constexpr unsigned RECORD_RATE = 48000;
 
+// Where the rendered output goes: the machine connects it to the host at power-on.
+using SampleSink = void (*)(const int16_t* samples, unsigned n);
 // Power-on: silence, no recording; host_rate 0 when the host has no sound output.
-void reset(unsigned host_rate);
+void reset(unsigned host_rate, SampleSink out);
 
 }  // namespace pc::sound
