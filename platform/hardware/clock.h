@@ -16,7 +16,8 @@ constexpr uint64_t PIT_HZ = 1193180;           // the timer chip's input clock
 
 uint64_t clock_now();
 // Moves emulated time forward to t (never back) and lets the listeners catch up; it never
-// waits (a real-time host paces at each retrace). Called by the VGA's status register.
+// waits (a real-time host paces at each retrace). Called by the VGA's status register, and
+// by the capture tool to play time on past a run's last frame.
 void clock_advance_to(uint64_t t);
 void clock_reset();
 
