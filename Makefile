@@ -12,7 +12,7 @@ WERROR ?= OFF
 ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DTRILU_WERROR=$(WERROR)
 
-.PHONY: all deps build demo demo-sample check test test-asan format-check docs clean
+.PHONY: all deps build demo demo-sample check test test-asan format-check golden docs clean
 
 all: build
 
@@ -44,6 +44,12 @@ check: format-check test test-asan
 # clang-format on the lines the change touches (scripts/check-format.sh says which).
 format-check: deps
 	@bash scripts/check-format.sh
+
+# Records the golden runs' digests anew, on purpose; the diff names the frames and the
+# stretches of sound that changed.
+golden: build
+	python3 tests/golden/golden.py record --capture $(BUILD)/triluxor-capture --data data
+	@git diff --stat -- tests/golden
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
 fuzz: deps

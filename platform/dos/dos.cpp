@@ -11,6 +11,8 @@ namespace {
 
 constexpr int CTRL_Z = 26;
 
+std::string g_last_opened;
+
 int error_from_errno(int e, const std::string& name) {
   switch (e) {
     case ENOENT: {
@@ -29,6 +31,7 @@ int error_from_errno(int e, const std::string& name) {
 
 int file_open(File& f, const std::string& name, OpenMode mode) {
   if (f.fp) return ioerr::OK;   // already open: reopening is not needed by any caller
+  g_last_opened = name;
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
   struct stat st{};
   if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ioerr::ACCESS_DENIED;
@@ -90,5 +93,7 @@ int file_read_line(File& f, std::string& line) {
   }
   return std::ferror(f.fp.get()) ? ioerr::DISK_READ : ioerr::OK;
 }
+
+const std::string& last_opened_file() { return g_last_opened; }
 
 }  // namespace pc

@@ -14,6 +14,8 @@ ExitProcFn ExitProc = nullptr;
 
 namespace {
 
+std::string g_error_file;
+
 [[noreturn]] void finish(int code, const CodeAddr* error_at) {
   while (ExitProc) {
     const ExitProcFn p = ExitProc;
@@ -25,6 +27,7 @@ namespace {
     r.AX = MODE_TEXT80;
     int10(r);
   }
+  g_error_file = error_at ? last_opened_file() : std::string();
   if (error_at) {
     char report[64];
     std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.", code % 1000,
@@ -36,6 +39,8 @@ namespace {
 }
 
 }  // namespace
+
+const std::string& run_error_file() { return g_error_file; }
 
 void halt(int code) { finish(code, nullptr); }
 

@@ -2,6 +2,7 @@
 // report.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -21,6 +22,10 @@ extern ExitProcFn ExitProc;
 [[noreturn]] void run_error(int code, CodeAddr at);
 // Stops with a run-time error when err is not 0 ({$I+} after a file operation).
 void io_check(int err, CodeAddr at);
+
+// The file named by the last open before a run-time error ended the program (the file that
+// error is about); empty when the program ended without one. The desktop launcher's hint.
+const std::string& run_error_file();
 
 // Thrown by halt; the program's main returns its code.
 struct ProgramEnd {

@@ -20,7 +20,7 @@
 #include "platform/machine.h"
 #include "platform/retrace.h"
 #include "tools/capture/keyscript.h"
-#include "tools/capture/png_writer.h"
+#include "platform/hosts/png_writer.h"
 #include "tools/capture/recording.h"
 #include "tools/capture/wav_writer.h"
 
