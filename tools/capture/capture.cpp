@@ -17,10 +17,10 @@
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host_headless.h"
+#include "platform/hosts/png_writer.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
 #include "tools/capture/keyscript.h"
-#include "platform/hosts/png_writer.h"
 #include "tools/capture/recording.h"
 #include "tools/capture/wav_writer.h"
 
