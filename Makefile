@@ -36,6 +36,7 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: WERROR = ON

@@ -18,6 +18,7 @@
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host_headless.h"
 #include "platform/hosts/png_writer.h"
+#include "platform/hosts/std_fds.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
 #include "tools/capture/keyscript.h"
@@ -110,6 +111,7 @@ std::string absolute(const std::string& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pc::open_closed_std_fds();
   Options o = parse(argc, argv);
   std::string error;
   KeyScript script;
