@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/pacing.h"
-#include "platform/hosts/desktop/presenter.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/presenter.h"
+#include "platform/hosts/pacing.h"
 #include "tests/support/demo_run.h"
 
 namespace {

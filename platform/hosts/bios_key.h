@@ -19,7 +19,7 @@ constexpr uint8_t ESC = 1, BACKSPACE = 14, TAB = 15, ENTER = 28, F11 = 133, F12 
 }
 
 constexpr BiosKey extended(uint8_t scan) { return {0, scan}; }
-constexpr BiosKey function_key(int n) {   // F1..F12
+constexpr BiosKey function_key(int n) {  // F1..F12
   return extended(n <= 10 ? static_cast<uint8_t>(scan::F1 + n - 1)
                           : static_cast<uint8_t>(scan_code::F11 + n - 11));
 }

@@ -6,9 +6,9 @@ namespace {
 
 struct KeyRow {
   uint16_t usage;
-  const char* code;   // its KeyboardEvent.code name
+  const char* code;  // its KeyboardEvent.code name
   BiosKey key;
-  bool keypad;        // a keypad key: its cursor or editing key only without Num Lock
+  bool keypad;  // a keypad key: its cursor or editing key only without Num Lock
 };
 
 constexpr KeyRow KEYS[] = {

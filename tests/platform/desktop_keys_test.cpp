@@ -143,7 +143,7 @@ TEST(PageKeys, CodeNamesReachTheSameTable) {
       {"Delete", 0, {}, BiosKey{0, 83}},
       {"ArrowUp", 0, {}, BiosKey{0, 72}},
       {"Numpad9", 0, {}, BiosKey{0, 73}},
-      {"Numpad9", U'9', {.num_lock = true}, std::nullopt},   // a digit: text
+      {"Numpad9", U'9', {.num_lock = true}, std::nullopt},  // a digit: text
       {"KeyX", U'x', {.ctrl = true}, BiosKey{24}},
       {"KeyX", U'x', {.alt = true}, BiosKey{0, 45}},
       {"KeyX", U'x', {}, std::nullopt},

@@ -12,7 +12,8 @@ static_assert(SDL_SCANCODE_ESCAPE == hid::ESCAPE && SDL_SCANCODE_RETURN == hid::
               SDL_SCANCODE_KP_PERIOD == hid::KP_PERIOD);
 
 KeyMods mods_of(uint16_t mod) {
-  return {.ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0,
+  return {.ctrl = (mod & KMOD_CTRL) != 0,
+          .alt = (mod & KMOD_ALT) != 0,
           .num_lock = (mod & KMOD_NUM) != 0};
 }
 

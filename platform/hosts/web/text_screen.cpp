@@ -14,7 +14,9 @@ void TextScreen::write(std::string_view cp437) {
     switch (ch) {
       case '\r': column_ = 0; break;
       case '\n': lines_.emplace_back(); break;
-      case '\b': if (column_ > 0) --column_; break;
+      case '\b':
+        if (column_ > 0) --column_;
+        break;
       case '\a': break;
       default: {
         if (column_ == COLUMNS) {

@@ -14,10 +14,10 @@ class TextScreen {
 
   void clear();
   void write(std::string_view cp437);
-  std::string utf8() const;   // the lines, joined by LF, trailing spaces kept out
+  std::string utf8() const;  // the lines, joined by LF, trailing spaces kept out
 
  private:
-  std::vector<std::string> lines_{std::string()};   // code page 437 bytes
+  std::vector<std::string> lines_{std::string()};  // code page 437 bytes
   size_t column_ = 0;
 };
 

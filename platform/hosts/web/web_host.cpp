@@ -17,7 +17,7 @@
 
 // The page's side, in page/host.js. The EM_ASYNC_JS ones give the browser its turn.
 EM_JS(void, trilu_show_text, (const char* utf8), { trilu.showText(UTF8ToString(utf8)); });
-EM_JS(void, trilu_show_display, (int on), { trilu.showDisplay(on !== 0); });
+EM_JS(void, trilu_show_display, (int on), { trilu.showDisplay(Boolean(on)); });
 EM_JS(int, trilu_take_key, (), { return trilu.takeKey(); });
 EM_ASYNC_JS(void, trilu_wait_key, (), { await trilu.waitKey(); });
 EM_ASYNC_JS(void, trilu_sleep_ms, (double ms), { await trilu.sleep(ms); });
@@ -28,9 +28,8 @@ EM_ASYNC_JS(void, trilu_present_and_wait, (const uint8_t* rgba, double due_ms), 
 EM_JS(void, trilu_refreshed, (double count), { trilu.refreshed(count); });
 EM_ASYNC_JS(void, trilu_hold, (double count), { await trilu.hold(count); });
 EM_JS(int, trilu_audio_rate, (), { return trilu.audioRate(); });
-EM_JS(void, trilu_audio_submit, (const int16_t* s, unsigned n), {
-  trilu.audioSubmit(HEAP16.subarray(s >> 1, (s >> 1) + n));
-});
+EM_JS(void, trilu_audio_submit, (const int16_t* s, unsigned n),
+      { trilu.audioSubmit(HEAP16.subarray(s >> 1, (s >> 1) + n)); });
 
 namespace pc::web {
 
@@ -38,7 +37,7 @@ namespace {
 
 constexpr size_t PIXELS = size_t{SCREEN_W} * SCAN_LINES;
 constexpr size_t VIDEO_BYTES = 64000;
-constexpr size_t RECORD_BYTES = VIDEO_BYTES + 768 + 4;   // the capture tool's dump record
+constexpr size_t RECORD_BYTES = VIDEO_BYTES + 768 + 4;  // the capture tool's dump record
 
 // What the display shows of one refresh: the adapter's registers and the video memory.
 struct Refresh {
@@ -81,7 +80,7 @@ class WebHost final : public Host {
       trilu_wait_key();
       take_keys();
     }
-    return true;   // the page can always give another key
+    return true;  // the page can always give another key
   }
   void console_delay(unsigned ms) override { trilu_sleep_ms(ms); }
   void console_save_mode() override {}
@@ -105,7 +104,7 @@ class WebHost final : public Host {
   TextScreen screen_;
   Pacer pacer_;
   double refreshes_ = 0;
-  bool fresh_ = false;   // a refresh not yet presented
+  bool fresh_ = false;  // a refresh not yet presented
   Refresh newest_;
   std::vector<uint32_t> scanout_ = std::vector<uint32_t>(PIXELS);
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(PIXELS);

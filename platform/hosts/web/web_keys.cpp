@@ -19,8 +19,8 @@ int packed(pc::BiosKey k) { return k.ch | k.scan << 8; }
 // code: KeyboardEvent.code; key: KeyboardEvent.key (UTF-8). Returns ch | scan << 8, NO_KEY,
 // or FULLSCREEN_TOGGLE.
 extern "C" EMSCRIPTEN_KEEPALIVE int trilu_key_for(const char* code, const char* key, int mods) {
-  const pc::KeyMods m{.ctrl = (mods & CTRL) != 0, .alt = (mods & ALT) != 0,
-                      .num_lock = (mods & NUM_LOCK) != 0};
+  const pc::KeyMods m{
+      .ctrl = (mods & CTRL) != 0, .alt = (mods & ALT) != 0, .num_lock = (mods & NUM_LOCK) != 0};
   const uint16_t usage = pc::hid_usage_named(code);
   if (pc::is_fullscreen_toggle(usage, m)) return FULLSCREEN_TOGGLE;
   const std::u32string chars = pc::utf8_decode(key);
