@@ -44,4 +44,10 @@ void machine_reset() {
   ExitProc = nullptr;
 }
 
+void machine_end_run() {
+  const uint64_t silent = sound::fade_out(clock_now());
+  clock_advance_to(silent);
+  sound::render_to(silent);
+}
+
 }  // namespace pc

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/hardware/clock.h"
+
 namespace pc::sound {
 
 // Sound Blaster direct DAC: 8-bit unsigned level, 0x80 is silence.
@@ -19,8 +21,13 @@ void set_sb_present(bool present);   // host start-up; tests and capture remove 
 void pc_speaker(uint64_t t_dots, bool high);
 void pc_speaker_enable(uint64_t t_dots, bool on);
 
-// Renders everything up to t_dots into the host's output (and the recording, if any).
+// Renders everything up to t_dots into the host's output (and the recording, if any). The
+// host's output then follows the speed the host asks for (Host::audio_speed).
 void render_to(uint64_t t_dots);
+// End of a run: every device fades out from t_dots. Returns the time by which the fade and
+// the output filter's delay have passed: rendering to it plays the sound out to silence.
+uint64_t fade_out(uint64_t t_dots);
+constexpr uint64_t FADE_OUT_DOTS = DOT_CLOCK_HZ / 50;   // 20 ms: 10 ms of fade, then the filter
 // Recording at 48,000 Hz mono, in step with emulated time: sample 0 is the moment of the
 // call (capture --wav, --video); nullptr ends it.
 void record_into(std::vector<int16_t>* out);
