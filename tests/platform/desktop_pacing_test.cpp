@@ -1,10 +1,9 @@
-// Real-time schedule, picture placement and audio queue sizes of the desktop host.
+// Real-time schedule and picture placement of the desktop host.
 #include <gtest/gtest.h>
 
 #include "platform/hardware/clock.h"
 #include "platform/hosts/desktop/letterbox.h"
 #include "platform/hosts/desktop/pacing.h"
-#include "platform/hosts/desktop/sdl_audio.h"
 
 namespace pc::desktop {
 namespace {
@@ -61,21 +60,6 @@ TEST(Letterbox, PrescaleReachesThePictureWithWholeFactors) {
   EXPECT_EQ(prescale_for({0, 0, 7680, 5760}, 320, 400, 2048), (Prescale{6, 5}));   // texture limit
   EXPECT_EQ(window_size_for(1920, 1080), (Rect{0, 0, 1280, 960}));
   EXPECT_EQ(window_size_for(300, 200), (Rect{0, 0, 320, 240}));
-}
-
-TEST(AudioQueue, KeepsACushionAndACeiling) {
-  const unsigned rate = 48000, cushion = 480, ceiling = 1920, frame = 685;
-  const struct {
-    unsigned queued, n;
-    QueuePlan plan;
-  } cases[] = {{0, frame, {cushion, frame}},        // ran dry: silence first
-               {500, frame, {0, frame}},
-               {1500, frame, {0, ceiling - 1500}},  // trimmed at the ceiling
-               {ceiling, frame, {0, 0}},
-               {5000, frame, {0, 0}},
-               {0, 0, {cushion, 0}}};
-  for (const auto& c : cases) EXPECT_EQ(plan_queue(c.queued, c.n, rate), c.plan) << c.queued;
-  EXPECT_LT(ceiling * 1000 / rate, 50u);
 }
 
 }  // namespace

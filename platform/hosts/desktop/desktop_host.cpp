@@ -47,6 +47,7 @@ class DesktopHost final : public Host {
   bool audio_available() override { return audio_.is_open(); }
   unsigned audio_rate() override { return audio_.rate(); }
   void audio_submit(const int16_t* samples, unsigned n) override { audio_.submit(samples, n); }
+  double audio_speed() override { return audio_.speed(); }
 
  private:
   TerminalConsole console_;
@@ -88,7 +89,9 @@ int run_on_desktop(const std::function<int()>& program) {
   DesktopHost h;
   set_host(&h);
   machine_reset();
-  return program();
+  const int code = program();
+  machine_end_run();
+  return code;
 }
 
 }  // namespace pc
