@@ -32,6 +32,8 @@ constexpr uint64_t FADE_OUT_DOTS = DOT_CLOCK_HZ / 50;   // 20 ms: 10 ms of fade,
 // call (capture --wav, --video); nullptr ends it.
 void record_into(std::vector<int16_t>* out);
 constexpr unsigned RECORD_RATE = 48000;
+// A recording cut at its end fades out over its last 10 ms, as the devices do at a run's end.
+constexpr int END_FADE_SAMPLES = RECORD_RATE / 100;
 
 // Power-on: silence, no recording; host_rate 0 when the host has no sound output.
 void reset(unsigned host_rate);
