@@ -48,6 +48,7 @@ void machine_end_run() {
   const uint64_t silent = sound::fade_out(clock_now());
   clock_advance_to(silent);
   sound::render_to(silent);
+  host().audio_end();
 }
 
 }  // namespace pc

@@ -73,19 +73,28 @@ void AudioStream::note_underrun() {
   calm_ = 0;
 }
 
+void AudioStream::resume() {
+  // Coming in from silence, the oldest of a queue fuller than wanted can go unheard (but at
+  // the end, all of it plays).
+  const unsigned excess = count_ > target_ && !finishing_ ? count_ - target_ : 0;
+  head_ = (head_ + excess) % ring_.size();
+  count_ -= excess;
+  state_ = State::PLAYING;
+  ran_dry_ = false;
+  gain_goal_ = 1;
+  control_.restart(count_);
+}
+
 void AudioStream::pull(int16_t* out, unsigned n) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (state_ == State::WAITING && (count_ >= target_ || (finishing_ && count_ > 0))) {
-    state_ = State::PLAYING;
-    gain_goal_ = 1;
-    control_.restart(count_);
-  }
-  if (state_ == State::PLAYING && gain_goal_ > 0) {
+  if (state_ == State::WAITING && (count_ >= target_ || (finishing_ && count_ > 0))) resume();
+  if (state_ == State::PLAYING && gain_goal_ > 0 && fade_after_ < 0) {
     if (count_ < n && !finishing_) {
-      gain_goal_ = 0;   // the queue runs dry within this pull: fade out on what is left
+      // The queue runs dry within this pull: what is left plays, its end fading out.
+      fade_after_ = count_ > fade_ ? count_ - fade_ : 0;
       note_underrun();
     } else if (count_ > 2 * target_ + n && skip_ == 0) {
-      gain_goal_ = 0;
+      fade_after_ = 0;
       skip_ = count_ - target_;
       ++stats_.skips;
     }
@@ -96,6 +105,7 @@ void AudioStream::pull(int16_t* out, unsigned n) {
       out[i] = 0;
       continue;
     }
+    if (fade_after_ >= 0 && fade_after_-- == 0) gain_goal_ = 0;
     if (finishing_ && count_ == 0) gain_goal_ = 0;   // the last sample: fade the held level
     gain_ = gain_goal_ > gain_ ? std::min(gain_goal_, gain_ + step) : std::max(gain_goal_, gain_ - step);
     out[i] = scaled(next_sample(), gain_);
@@ -110,6 +120,7 @@ void AudioStream::pull(int16_t* out, unsigned n) {
       control_.restart(count_);
     } else {
       state_ = finishing_ ? State::ENDED : State::WAITING;
+      ran_dry_ = true;
       hold_ = 0;
     }
   }
@@ -133,7 +144,12 @@ double AudioStream::speed() const {
 void AudioStream::finish() {
   const std::lock_guard<std::mutex> lock(mutex_);
   finishing_ = true;
-  if (state_ == State::WAITING && count_ == 0) state_ = State::ENDED;
+  // Ran dry before the end: the sound has faded out already, and its last moments alone
+  // would come back as a blip.
+  if (state_ == State::WAITING && (ran_dry_ || count_ == 0)) {
+    state_ = State::ENDED;
+    count_ = 0;
+  }
 }
 
 void AudioStream::cut() {

@@ -10,6 +10,7 @@
 //    once the queue holds its target again; a queue far too full skips with a fade on both
 //    sides. The device never hears a hard step.
 //  - End: what is queued plays out and ends in silence; or, cut short, fades out at once.
+//    A queue that ran dry before the end stays silent.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -63,6 +64,7 @@ class AudioStream {
 
  private:
   enum class State { WAITING, PLAYING, ENDED };
+  void resume();
   int16_t next_sample();
   void note_underrun();
   void after_pull(unsigned n);
@@ -74,9 +76,11 @@ class AudioStream {
   unsigned count_ = 0;
   State state_ = State::WAITING;
   bool finishing_ = false;
+  bool ran_dry_ = false;      // waiting after an underrun, not for the first samples
   double gain_ = 0, gain_goal_ = 0;
   int16_t hold_ = 0;          // the last sample taken, held while the queue is dry
   unsigned skip_ = 0;         // samples to drop once faded out
+  long fade_after_ = -1;      // samples until a fade out begins (none when negative)
   unsigned target_;
   uint64_t calm_ = 0;         // samples played since the target last changed
   RateControl control_;

@@ -37,6 +37,8 @@ class Host {
   // now on: a real device's clock differs a little from the emulated PC's, and the output
   // keeps its queue filled by asking for slightly more or fewer (within 0.5 %).
   virtual double audio_speed() { return 1.0; }                           // each refresh
+  // The run's last samples have been submitted: what is queued may play out.
+  virtual void audio_end() {}                                            // program end
 };
 
 Host& host();

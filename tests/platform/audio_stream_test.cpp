@@ -131,17 +131,25 @@ TEST(AudioStream, AStallFadesOutAndInAndRaisesTheTargetForAWhile) {
   EXPECT_EQ(sim.stream.stats().underruns, 1u);
 }
 
+// A flood while playing (the device stopped pulling for a while) skips between fades; one
+// before the sound starts is simply not heard.
 TEST(AudioStream, AFloodedQueueSkipsBetweenFades) {
-  AudioStream stream(RATE, PERIOD);
-  std::vector<int16_t> block(RATE / 2);
-  for (size_t i = 0; i < block.size(); ++i) block[i] = tone(i);
-  stream.push(block.data(), unsigned(block.size()));
-  std::vector<int16_t> heard(RATE / 4);
-  stream.pull(heard.data(), unsigned(heard.size()));
-  EXPECT_EQ(stream.stats().skips, 1u);
-  EXPECT_LE(stream.queued(), stream.target());
+  Simulation sim;
+  sim.run(1, 1.0);
+  for (int i = 0; i < 35; ++i) sim.push_refresh();   // half a second at once
+  sim.pull(RATE / 4);
+  EXPECT_EQ(sim.stream.stats().skips, 1u);
+  EXPECT_EQ(sim.stream.stats().underruns, 0u);
+  EXPECT_LE(sim.stream.queued(), sim.stream.target());
   const int fade_step = 16384 / int(RATE * STREAM_FADE_MS / 1000) + 1;
-  EXPECT_LE(max_step(heard), TONE_STEP + fade_step);
+  EXPECT_LE(max_step(sim.heard), TONE_STEP + fade_step);
+
+  AudioStream waiting(RATE, PERIOD);
+  std::vector<int16_t> block(RATE / 2, 1000);
+  waiting.push(block.data(), unsigned(block.size()));
+  waiting.pull(block.data(), PERIOD);
+  EXPECT_EQ(waiting.stats().skips, 0u);
+  EXPECT_EQ(waiting.queued(), waiting.target() - PERIOD);
 }
 
 TEST(AudioStream, TheEndPlaysOutWhatIsQueuedThenFadesTheLastLevel) {
@@ -159,6 +167,23 @@ TEST(AudioStream, TheEndPlaysOutWhatIsQueuedThenFadesTheLastLevel) {
   EXPECT_LE(max_step(heard), 12000 / int(fade) + 1);
   EXPECT_EQ(std::count(heard.begin() + long(block.size() + fade), heard.end(), 0),
             long(heard.size() - block.size() - fade));
+}
+
+// The machine stalled just before the end: the sound has faded out already, and the run's
+// last few milliseconds must not come back on their own as a blip.
+TEST(AudioStream, AQueueThatRanDryBeforeTheEndStaysSilent) {
+  AudioStream stream(RATE, PERIOD);
+  std::vector<int16_t> block(stream.target(), 12000);
+  stream.push(block.data(), unsigned(block.size()));
+  std::vector<int16_t> heard(4 * PERIOD);
+  stream.pull(heard.data(), unsigned(heard.size()));
+  EXPECT_EQ(stream.stats().underruns, 1u);
+  EXPECT_EQ(heard.back(), 0);
+  stream.push(block.data(), RATE / 50);
+  stream.finish();
+  stream.pull(heard.data(), unsigned(heard.size()));
+  EXPECT_TRUE(stream.silent());
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 0), long(heard.size()));
 }
 
 TEST(AudioStream, ACutFadesOutAtOnceAndDropsTheRest) {

@@ -21,6 +21,8 @@ class SdlAudio {
   unsigned rate() const { return rate_; }
   void submit(const int16_t* samples, unsigned n) { if (stream_) stream_->push(samples, n); }
   double speed() const { return stream_ ? stream_->speed() : 1.0; }
+  void finish() { if (stream_) stream_->finish(); }   // the run's last samples are in
+  StreamStats stats() const { return stream_ ? stream_->stats() : StreamStats{}; }
 
  private:
   static void pull(void* self, uint8_t* bytes, int len);
