@@ -7,7 +7,7 @@ namespace pc {
 
 namespace {
 
-constexpr double AVERAGE_S = 1;         // the fill's smoothing
+constexpr double AVERAGE_S = 2;         // the fill's smoothing
 constexpr double GAIN_P = 0.01;         // speed change per relative fill error
 constexpr double GAIN_I = 0.0006;       // learnt per second of relative fill error
 constexpr unsigned MARGIN_MS = 20;      // beside one device period: a refresh and its jitter

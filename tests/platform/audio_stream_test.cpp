@@ -12,7 +12,7 @@
 namespace pc {
 namespace {
 
-constexpr unsigned RATE = 48000, PERIOD = 1024;
+constexpr unsigned RATE = 48000, PERIOD = 2048;   // as the desktop asks for
 constexpr double REFRESH_HZ = 25175000.0 / 359200;   // the VGA's 70.086 Hz
 
 // A 440 Hz tone at half scale: its largest step from one sample to the next is 1,439.
@@ -92,10 +92,11 @@ TEST(RateControl, ADeviceClockFastOrSlowNeitherEmptiesNorFloodsTheQueue) {
     EXPECT_GE(s.min_fill, PERIOD / 2) << "the queue came near running dry";
     EXPECT_LE(s.max_fill, 2 * s.target);
     EXPECT_EQ(s.target, settled.target) << "no underrun, so the latency stays";
-    // The speed has found the clock difference and stays near it (0.0015 is 2.6 cents).
+    // The speed has found the clock difference and stays near it: the device's pulls of a
+    // whole period leave a slow ripple of the measured fill (0.002 is 3.5 cents).
     EXPECT_NEAR(sim.sum / double(sim.pushes), 1 + drift, 0.0005);
-    EXPECT_GT(sim.low, 1 + drift - 0.0015);
-    EXPECT_LT(sim.high, 1 + drift + 0.0015);
+    EXPECT_GT(sim.low, 1 + drift - 0.002);
+    EXPECT_LT(sim.high, 1 + drift + 0.002);
     EXPECT_LE(s.max_speed, 1 + MAX_SPEED_CHANGE);
     EXPECT_GE(s.min_speed, 1 - MAX_SPEED_CHANGE);
     EXPECT_LE(max_step(sim.heard), TONE_STEP) << "the sound was never broken";

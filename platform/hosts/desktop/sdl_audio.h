@@ -1,7 +1,8 @@
 // The sound output device: 16-bit mono samples pulled by SDL's audio thread from an
 // AudioStream, which steers the machine's speed and fades over gaps. The device period
-// (1,024 samples, 21 ms at 48 kHz) and the stream's target (that period plus 20 ms, more
-// after underruns) give about 60 ms of latency: enough for a sound server on a busy machine.
+// (2,048 samples, 43 ms at 48 kHz: with 1,024 a sound server on a busy machine still ran
+// dry now and then) and the stream's target (that period and 20 ms, more after underruns)
+// give about 105 ms of latency: background music, never a reply to a key.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,7 @@
 
 namespace pc::desktop {
 
-constexpr unsigned AUDIO_DEVICE_SAMPLES = 1024;
+constexpr unsigned AUDIO_DEVICE_SAMPLES = 2048;
 constexpr unsigned AUDIO_PLAY_OUT_MS = 100;   // at most, at the end of a run
 
 class SdlAudio {
