@@ -16,9 +16,15 @@ void SdlAudio::pull(void* self, uint8_t* bytes, int len) {
                                               static_cast<unsigned>(len) / sizeof(int16_t));
 }
 
+void SdlAudio::submit(const int16_t* samples, unsigned n) {
+  if (!stream_ || n == 0) return;
+  stream_->push(samples, n);
+  heard_ = true;
+}
+
 SdlAudio::~SdlAudio() {
   if (device_) {
-    play_out();
+    if (heard_) play_out();
     SDL_CloseAudioDevice(device_);
   }
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);

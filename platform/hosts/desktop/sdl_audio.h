@@ -20,7 +20,7 @@ class SdlAudio {
   bool open();   // asks for 48,000 Hz mono S16; true when a device opened
   bool is_open() const { return device_ != 0; }
   unsigned rate() const { return rate_; }
-  void submit(const int16_t* samples, unsigned n) { if (stream_) stream_->push(samples, n); }
+  void submit(const int16_t* samples, unsigned n);
   double speed() const { return stream_ ? stream_->speed() : 1.0; }
   void finish() { if (stream_) stream_->finish(); }   // the run's last samples are in
   StreamStats stats() const { return stream_ ? stream_->stats() : StreamStats{}; }
@@ -31,6 +31,7 @@ class SdlAudio {
   uint32_t device_ = 0;
   unsigned rate_ = 48000;
   unsigned period_ = AUDIO_DEVICE_SAMPLES;
+  bool heard_ = false;   // samples were submitted: there is something to play out
   std::unique_ptr<AudioStream> stream_;
 };
 
