@@ -7,7 +7,7 @@ SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo demo-sample check test test-asan docs clean
+.PHONY: all deps build demo demo-sample check test test-asan golden docs clean
 
 all: build
 
@@ -31,9 +31,16 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: test test-asan
+
+# Records the golden runs' digests anew, on purpose; the diff names the frames and the
+# stretches of sound that changed.
+golden: build
+	python3 tests/golden/golden.py record --capture $(BUILD)/triluxor-capture --data data
+	@git diff --stat -- tests/golden
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
 fuzz: deps

@@ -14,13 +14,14 @@
 #include "platform/dos/console.h"
 #include "platform/hosts/audio_stream.h"
 #include "platform/hosts/host_headless.h"
+#include "platform/hosts/std_fds.h"
 #include "platform/hardware/keyboard.h"
 #include "platform/machine.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
 #include "tools/capture/keyscript.h"
-#include "tools/capture/png_writer.h"
+#include "platform/hosts/png_writer.h"
 #include "tools/capture/recording.h"
 #include "tools/capture/wav_writer.h"
 
@@ -113,6 +114,7 @@ std::string absolute(const std::string& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pc::open_closed_std_fds();
   Options o = parse(argc, argv);
   std::string error;
   KeyScript script;

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/x11_loss.h"
 
 namespace pc::desktop {
 
@@ -29,8 +30,9 @@ std::thread thread_without_signals(std::function<void()> f) {
 
 }  // namespace
 
-Presenter::Presenter()
-    : newest_(PICTURE_WORDS), shown_(PICTURE_WORDS), thread_(thread_without_signals([this] { loop(); })) {}
+Presenter::Presenter(WindowStart start)
+    : newest_(PICTURE_WORDS), shown_(PICTURE_WORDS), video_(start),
+      thread_(thread_without_signals([this] { loop(); })) {}
 
 Presenter::~Presenter() {
   {
@@ -113,11 +115,13 @@ void Presenter::loop() {
     if (draw) video_.present(shown_.data());
     lock.lock();
     input_.keys.insert(input_.keys.end(), in.keys.begin(), in.keys.end());
-    input_.quit = input_.quit || in.quit;
+    input_.quit = input_.quit || in.quit || x11_loss::lost();
+    input_.screenshot = input_.screenshot || in.screenshot;
   }
   lock.unlock();
   video_.close();
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // A lost display's teardown would wait for ever for the server.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && !x11_loss::lost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace pc::desktop
