@@ -1,6 +1,6 @@
 // The analogue end of the emulated sound hardware. Devices (the Sound Blaster's DAC, the PC
 // speaker) report level changes at emulated times; the output stage turns the resulting
-// staircase into band-limited 16-bit samples for the host and for recordings.
+// staircase into band-limited 16-bit samples for the host's output and for recordings.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -21,8 +21,9 @@ void set_sb_present(bool present);   // host start-up; tests and capture remove 
 void pc_speaker(uint64_t t_dots, bool high);
 void pc_speaker_enable(uint64_t t_dots, bool on);
 
-// Renders everything up to t_dots into the host's output (and the recording, if any). The
-// host's output then follows the speed the host asks for (Host::audio_speed).
+// Renders everything up to t_dots into the host's output (and the recording, if any); the
+// machine calls it at each retrace start. The host's output then follows the speed its sink
+// asks for.
 void render_to(uint64_t t_dots);
 // End of a run: every device fades out from t_dots. Returns the time by which the fade and
 // the output filter's delay have passed: rendering to it plays the sound out to silence.
@@ -35,7 +36,11 @@ constexpr unsigned RECORD_RATE = 48000;
 // A recording cut at its end fades out over its last 10 ms, as the devices do at a run's end.
 constexpr int END_FADE_SAMPLES = RECORD_RATE / 100;
 
+// Where the rendered output goes: the machine connects it to the host at power-on. It
+// answers how many samples per emulated sample the output wants from now on (within 0.5 %
+// of 1: the device's clock is not the emulated PC's), which every later step follows.
+using SampleSink = double (*)(const int16_t* samples, unsigned n);
 // Power-on: silence, no recording; host_rate 0 when the host has no sound output.
-void reset(unsigned host_rate);
+void reset(unsigned host_rate, SampleSink out);
 
 }  // namespace pc::sound
