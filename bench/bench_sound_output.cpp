@@ -63,7 +63,7 @@ void BM_SoundOutputUnderLoad(benchmark::State& state) {
       audio.submit(run.host.audio_out.data(), static_cast<unsigned>(run.host.audio_out.size()));
       run.host.audio_out.clear();
       run.host.speed = audio.speed();
-      if (frame == FRAMES) stats = audio.stats();   // before the queue runs out at the end
+      if (frame == FRAMES) stats = audio.stats();  // before the queue runs out at the end
     };
     run.run();
     seconds = static_cast<double>(monotonic_now_ns() - first) / 1e9;
@@ -77,8 +77,13 @@ void BM_SoundOutputUnderLoad(benchmark::State& state) {
   state.counters["speed_min"] = stats.min_speed;
   state.counters["speed_max"] = stats.max_speed;
 }
-BENCHMARK(BM_SoundOutputUnderLoad)->Arg(0)->Arg(4)->ArgName("busy")->UseManualTime()
-    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SoundOutputUnderLoad)
+    ->Arg(0)
+    ->Arg(4)
+    ->ArgName("busy")
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

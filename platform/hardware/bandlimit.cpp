@@ -14,8 +14,8 @@ constexpr int PHASES = 64;               // sub-sample positions of a step
 constexpr double KAISER_BETA = 6.0;      // about 63 dB stop-band attenuation
 constexpr double TRANSITION_HZ = 1000;   // width of the band from pass to stop
 constexpr double MIN_CUTOFF_HZ = 500;
-constexpr int KERNELS_PER_OCTAVE = 48;   // cut-offs are rounded to a quarter semitone
-constexpr uint64_t SPEED_ONE = 256;      // the speed's fixed-point unit
+constexpr int KERNELS_PER_OCTAVE = 48;  // cut-offs are rounded to a quarter semitone
+constexpr uint64_t SPEED_ONE = 256;     // the speed's fixed-point unit
 constexpr int64_t FRACTION_ONE = int64_t{DOT_CLOCK_HZ} * SPEED_ONE;
 // Time is mapped in chunks of this many dots, so that no product overflows.
 constexpr int64_t CHUNK_DOTS = int64_t{1} << 36;
@@ -55,7 +55,8 @@ const std::vector<double>& StepRenderer::kernel(double cutoff_hz) {
   std::vector<double>& k = it->second;
   k.resize(static_cast<size_t>(PHASES * taps_));
   const double half = taps_ / 2.0;
-  const double fc = std::min(1000 * std::exp2(double(key) / KERNELS_PER_OCTAVE), max_cutoff()) / rate_;
+  const double fc = std::min(1000 * std::exp2(double(key) / KERNELS_PER_OCTAVE), max_cutoff()) /
+                    rate_;
   for (int p = 0; p < PHASES; ++p) {
     double* row = &k[static_cast<size_t>(p * taps_)];
     double sum = 0;

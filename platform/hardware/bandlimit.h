@@ -29,12 +29,12 @@ class StepRenderer {
     uint64_t fraction;
   };
   Position position(uint64_t t_dots) const;
-  double max_cutoff() const;   // the stop band ends at rate / 2
+  double max_cutoff() const;  // the stop band ends at rate / 2
   const std::vector<double>& kernel(double cutoff_hz);
 
   unsigned rate_;
   int taps_;
-  std::map<int, std::vector<double>> kernels_;   // PHASES rows of taps_ weights, by cut-off
+  std::map<int, std::vector<double>> kernels_;  // PHASES rows of taps_ weights, by cut-off
   std::vector<double> pending_;   // level changes of the samples from base_ on
   int64_t base_ = 0;
   double level_ = 0;

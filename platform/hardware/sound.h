@@ -28,7 +28,7 @@ void render_to(uint64_t t_dots);
 // End of a run: every device fades out from t_dots. Returns the time by which the fade and
 // the output filter's delay have passed: rendering to it plays the sound out to silence.
 uint64_t fade_out(uint64_t t_dots);
-constexpr uint64_t FADE_OUT_DOTS = DOT_CLOCK_HZ / 50;   // 20 ms: 10 ms of fade, then the filter
+constexpr uint64_t FADE_OUT_DOTS = DOT_CLOCK_HZ / 50;  // 20 ms: 10 ms of fade, then the filter
 // Recording at 48,000 Hz mono, in step with emulated time: sample 0 is the moment of the
 // call (capture --wav, --video); nullptr ends it.
 void record_into(std::vector<int16_t>* out);

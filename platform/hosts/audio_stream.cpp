@@ -7,13 +7,13 @@ namespace pc {
 
 namespace {
 
-constexpr double AVERAGE_S = 2;         // the fill's smoothing
-constexpr double GAIN_P = 0.01;         // speed change per relative fill error
-constexpr double GAIN_I = 0.0006;       // learnt per second of relative fill error
-constexpr unsigned MARGIN_MS = 20;      // beside one device period: a refresh and its jitter
+constexpr double AVERAGE_S = 2;     // the fill's smoothing
+constexpr double GAIN_P = 0.01;     // speed change per relative fill error
+constexpr double GAIN_I = 0.0006;   // learnt per second of relative fill error
+constexpr unsigned MARGIN_MS = 20;  // beside one device period: a refresh and its jitter
 constexpr unsigned MAX_TARGET_MS = 250;
-constexpr double GROWTH = 1.5;          // on each underrun
-constexpr double SHRINK = 0.8;          // after each calm stretch
+constexpr double GROWTH = 1.5;  // on each underrun
+constexpr double SHRINK = 0.8;  // after each calm stretch
 constexpr unsigned CALM_S = 30;
 constexpr unsigned CAPACITY_S = 1;
 
@@ -106,8 +106,9 @@ void AudioStream::pull(int16_t* out, unsigned n) {
       continue;
     }
     if (fade_after_ >= 0 && fade_after_-- == 0) gain_goal_ = 0;
-    if (finishing_ && count_ == 0) gain_goal_ = 0;   // the last sample: fade the held level
-    gain_ = gain_goal_ > gain_ ? std::min(gain_goal_, gain_ + step) : std::max(gain_goal_, gain_ - step);
+    if (finishing_ && count_ == 0) gain_goal_ = 0;  // the last sample: fade the held level
+    gain_ = gain_goal_ > gain_ ? std::min(gain_goal_, gain_ + step)
+                               : std::max(gain_goal_, gain_ - step);
     out[i] = scaled(next_sample(), gain_);
     if (gain_ > 0 || gain_goal_ > 0) continue;
     // Faded out: skip what was too much and fade in again, or wait for the queue to fill.
@@ -161,7 +162,7 @@ void AudioStream::cut() {
     return;
   }
   gain_goal_ = 0;
-  skip_ = static_cast<unsigned>(ring_.size());   // once faded, everything goes
+  skip_ = static_cast<unsigned>(ring_.size());  // once faded, everything goes
 }
 
 bool AudioStream::silent() const {

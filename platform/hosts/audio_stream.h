@@ -18,7 +18,7 @@
 
 namespace pc {
 
-constexpr double MAX_SPEED_CHANGE = 0.005;   // the speed stays within 1 ± this
+constexpr double MAX_SPEED_CHANGE = 0.005;  // the speed stays within 1 ± this
 constexpr unsigned STREAM_FADE_MS = 5;
 
 // A proportional-integral controller from the queue's fill to the speed. Time is counted in
@@ -29,20 +29,20 @@ class RateControl {
   // After n samples were pushed, `fill` are queued and `target` wanted: the new speed.
   double update(unsigned n, unsigned fill, unsigned target);
   double speed() const { return speed_; }
-  void restart(unsigned fill) { average_ = fill; }   // the fill jumped (a gap, a skip)
+  void restart(unsigned fill) { average_ = fill; }  // the fill jumped (a gap, a skip)
 
  private:
   unsigned rate_;
-  double average_ = 0;    // the fill, smoothed over the device's and the refresh's ripple
-  double integral_ = 0;   // the clock difference it has learnt
+  double average_ = 0;   // the fill, smoothed over the device's and the refresh's ripple
+  double integral_ = 0;  // the clock difference it has learnt
   double speed_ = 1;
 };
 
 struct StreamStats {
-  unsigned underruns = 0;   // the queue ran dry while playing: a fade out and in
-  unsigned skips = 0;       // the queue overflowed: a stretch skipped between fades
-  unsigned min_fill = 0, max_fill = 0;   // samples queued after each push while playing
-  unsigned target = 0;      // samples wanted queued now
+  unsigned underruns = 0;               // the queue ran dry while playing: a fade out and in
+  unsigned skips = 0;                   // the queue overflowed: a stretch skipped between fades
+  unsigned min_fill = 0, max_fill = 0;  // samples queued after each push while playing
+  unsigned target = 0;                  // samples wanted queued now
   double min_speed = 1, max_speed = 1;
 };
 
@@ -51,15 +51,15 @@ class AudioStream {
   // rate: the device's samples per second; device_period: the samples of one pull.
   AudioStream(unsigned rate, unsigned device_period);
 
-  void push(const int16_t* samples, unsigned n);   // the machine, each refresh
-  void pull(int16_t* out, unsigned n);             // the device, as it plays
-  double speed() const;                            // for the machine's next samples
+  void push(const int16_t* samples, unsigned n);  // the machine, each refresh
+  void pull(int16_t* out, unsigned n);            // the device, as it plays
+  double speed() const;                           // for the machine's next samples
 
-  void finish();         // the run has ended: play out what is queued, then stay silent
-  void cut();            // fade out now and drop the rest
-  bool silent() const;   // finished or cut, and the last sample played
+  void finish();        // the run has ended: play out what is queued, then stay silent
+  void cut();           // fade out now and drop the rest
+  bool silent() const;  // finished or cut, and the last sample played
   StreamStats stats() const;
-  unsigned target() const;   // samples wanted queued
+  unsigned target() const;  // samples wanted queued
   unsigned queued() const;
 
  private:
@@ -76,13 +76,13 @@ class AudioStream {
   unsigned count_ = 0;
   State state_ = State::WAITING;
   bool finishing_ = false;
-  bool ran_dry_ = false;      // waiting after an underrun, not for the first samples
+  bool ran_dry_ = false;  // waiting after an underrun, not for the first samples
   double gain_ = 0, gain_goal_ = 0;
-  int16_t hold_ = 0;          // the last sample taken, held while the queue is dry
-  unsigned skip_ = 0;         // samples to drop once faded out
-  long fade_after_ = -1;      // samples until a fade out begins (none when negative)
+  int16_t hold_ = 0;      // the last sample taken, held while the queue is dry
+  unsigned skip_ = 0;     // samples to drop once faded out
+  long fade_after_ = -1;  // samples until a fade out begins (none when negative)
   unsigned target_;
-  uint64_t calm_ = 0;         // samples played since the target last changed
+  uint64_t calm_ = 0;  // samples played since the target last changed
   RateControl control_;
   StreamStats stats_;
   bool measured_ = false;

@@ -12,11 +12,13 @@
 namespace pc {
 namespace {
 
-constexpr unsigned RATE = 48000, PERIOD = 2048;   // as the desktop asks for
-constexpr double REFRESH_HZ = 25175000.0 / 359200;   // the VGA's 70.086 Hz
+constexpr unsigned RATE = 48000, PERIOD = 2048;     // as the desktop asks for
+constexpr double REFRESH_HZ = 25175000.0 / 359200;  // the VGA's 70.086 Hz
 
 // A 440 Hz tone at half scale: its largest step from one sample to the next is 1,439.
-int16_t tone(uint64_t i) { return int16_t(std::lround(16384 * std::sin(2 * M_PI * 440 * double(i) / RATE))); }
+int16_t tone(uint64_t i) {
+  return int16_t(std::lround(16384 * std::sin(2 * M_PI * 440 * double(i) / RATE)));
+}
 constexpr int TONE_STEP = 1440;
 
 int max_step(const std::vector<int16_t>& v) {
@@ -39,7 +41,7 @@ struct Simulation {
   uint64_t made = 0;
   std::vector<int16_t> heard;
 
-  double low = 2, high = 0, sum = 0;   // the speeds asked for since the last reset
+  double low = 2, high = 0, sum = 0;  // the speeds asked for since the last reset
   long pushes = 0;
   void push_refresh() {
     low = std::min(low, stream.speed());
@@ -82,7 +84,7 @@ TEST(RateControl, ADeviceClockFastOrSlowNeitherEmptiesNorFloodsTheQueue) {
   for (double drift : {0.003, -0.003, 0.0}) {
     SCOPED_TRACE(drift);
     Simulation sim;
-    sim.run(60, 1 + drift);   // settling
+    sim.run(60, 1 + drift);  // settling
     const StreamStats settled = sim.stream.stats();
     sim.low = 2, sim.high = 0, sim.sum = 0, sim.pushes = 0;
     sim.run(120, 1 + drift);
@@ -105,7 +107,7 @@ TEST(RateControl, ADeviceClockFastOrSlowNeitherEmptiesNorFloodsTheQueue) {
 
 TEST(RateControl, AClockBeyondTheLimitIsFollowedAtTheLimitWithFadedGaps) {
   Simulation sim;
-  sim.run(30, 1.04);   // SDL's disk driver runs about 4 % fast
+  sim.run(30, 1.04);  // SDL's disk driver runs about 4 % fast
   const StreamStats s = sim.stream.stats();
   EXPECT_GT(s.underruns, 0u);
   EXPECT_DOUBLE_EQ(s.max_speed, 1 + MAX_SPEED_CHANGE);
@@ -137,7 +139,7 @@ TEST(AudioStream, AStallFadesOutAndInAndRaisesTheTargetForAWhile) {
 TEST(AudioStream, AFloodedQueueSkipsBetweenFades) {
   Simulation sim;
   sim.run(1, 1.0);
-  for (int i = 0; i < 35; ++i) sim.push_refresh();   // half a second at once
+  for (int i = 0; i < 35; ++i) sim.push_refresh();  // half a second at once
   sim.pull(RATE / 4);
   EXPECT_EQ(sim.stream.stats().skips, 1u);
   EXPECT_EQ(sim.stream.stats().underruns, 0u);
@@ -155,7 +157,7 @@ TEST(AudioStream, AFloodedQueueSkipsBetweenFades) {
 
 TEST(AudioStream, TheEndPlaysOutWhatIsQueuedThenFadesTheLastLevel) {
   AudioStream stream(RATE, PERIOD);
-  std::vector<int16_t> block(2 * PERIOD + 20 * RATE / 1000, 12000);   // a steady level
+  std::vector<int16_t> block(2 * PERIOD + 20 * RATE / 1000, 12000);  // a steady level
   stream.push(block.data(), unsigned(block.size()));
   stream.finish();
   std::vector<int16_t> heard(4 * PERIOD);

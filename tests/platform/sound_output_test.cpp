@@ -10,8 +10,8 @@
 #include "platform/hardware/bandlimit.h"
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
-#include "platform/libs/modkit.h"
 #include "platform/hosts/host_headless.h"
+#include "platform/libs/modkit.h"
 #include "platform/machine.h"
 #include "tests/platform/sound_fixture.h"
 
@@ -46,7 +46,8 @@ class SoundOutput : public ::testing::Test {
     for (long k = 0; k < long(seconds * rate); ++k) {
       const uint64_t t = start + uint64_t(double(k) * DOTS / rate);
       pc::clock_advance_to(t);
-      pc::sound::sb_dac(t, uint8_t(128 + std::lround(amp * std::sin(2 * M_PI * f * double(k) / rate))));
+      pc::sound::sb_dac(
+          t, uint8_t(128 + std::lround(amp * std::sin(2 * M_PI * f * double(k) / rate))));
     }
     play(0.05);
   }
@@ -83,7 +84,7 @@ TEST_F(SoundOutput, TheSpeakerRestsAtSilenceSoSwitchingItIsNoThump) {
   pc::modkit::set_heap_limit(600000);
   pc::sound::set_sb_present(false);
   ASSERT_EQ(pc::modkit::DOIT(temp_file("tone.mod", tone_module()), 0x42, 0, 8000), 0);
-  play(1.9);   // the note sounds from 0 to 0.96 s
+  play(1.9);  // the note sounds from 0 to 0.96 s
   pc::modkit::ENDIT();
   play(0.1);
   EXPECT_GT(rms(wav, at_seconds(0.2), at_seconds(0.8)), 1000) << "the note plays";
@@ -106,7 +107,7 @@ TEST(StepRenderer, SpeedScalesTheSamplesPerEmulatedSecondWithoutASeam) {
     for (int frame = 0; frame < 100; ++frame) {
       t += pc::DOTS_PER_FRAME;
       r.finish_to(t, out);
-      r.set_speed(t, frame % 2 ? speed : 1.0);   // changes at every frame
+      r.set_speed(t, frame % 2 ? speed : 1.0);  // changes at every frame
     }
     // Frames 2, 4, ..., 98 at the speed: 49 frames' samples are scaled.
     if (speed == 1.0) at_one = out.size();
@@ -127,7 +128,7 @@ TEST_F(SoundOutput, TheEndOfARunFadesToSilence) {
     host.audio_out.clear();
     pc::sound::set_sb_present(card);
     ASSERT_EQ(pc::modkit::DOIT(tone, card ? pc::modkit::IDENTIFYSB() : uint16_t{0x42}, 0, 8000), 0);
-    play(0.5);   // the note sounds from 0 to 0.96 s
+    play(0.5);  // the note sounds from 0 to 0.96 s
     const size_t before = host.audio_out.size();
     const int steady = max_step(host.audio_out, before - 4800, before);
     ASSERT_GT(steady, 20);

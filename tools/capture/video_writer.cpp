@@ -154,7 +154,8 @@ bool VideoWriter::add_frame(const uint32_t* scanout, const std::vector<int16_t>&
   Impl& v = *impl_;
   // The recording trails emulated time by its filter's delay: what is missing comes later.
   const int64_t recorded = sound.size() > origin ? static_cast<int64_t>(sound.size() - origin) : 0;
-  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded), false)) return false;
+  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded), false))
+    return false;
   if (av_frame_make_writable(v.frame) < 0) return false;
   for (int y = 0; y < pc::SCAN_LINES; ++y)
     std::memcpy(v.frame->data[0] + y * v.frame->linesize[0], scanout + y * pc::SCREEN_W,
@@ -165,7 +166,8 @@ bool VideoWriter::add_frame(const uint32_t* scanout, const std::vector<int16_t>&
 
 bool VideoWriter::finish(const std::vector<int16_t>& sound, size_t origin) {
   Impl& v = *impl_;
-  const bool ok = v.encode(nullptr) && v.write_sound(sound, origin, samples_before(v.frames), true) &&
+  const bool ok = v.encode(nullptr) &&
+                  v.write_sound(sound, origin, samples_before(v.frames), true) &&
                   av_write_trailer(v.format) >= 0;
   const bool closed = avio_closep(&v.format->pb) >= 0;
   return ok && closed;

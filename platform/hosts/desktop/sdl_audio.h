@@ -12,7 +12,7 @@
 namespace pc::desktop {
 
 constexpr unsigned AUDIO_DEVICE_SAMPLES = 2048;
-constexpr unsigned AUDIO_PLAY_OUT_MS = 100;   // at most, at the end of a run
+constexpr unsigned AUDIO_PLAY_OUT_MS = 100;  // at most, at the end of a run
 
 class SdlAudio {
  public:
@@ -22,7 +22,10 @@ class SdlAudio {
   unsigned rate() const { return rate_; }
   void submit(const int16_t* samples, unsigned n);
   double speed() const { return stream_ ? stream_->speed() : 1.0; }
-  void finish() { if (stream_) stream_->finish(); }   // the run's last samples are in
+  // The run's last samples are in: what is queued may play out.
+  void finish() {
+    if (stream_) stream_->finish();
+  }
   StreamStats stats() const { return stream_ ? stream_->stats() : StreamStats{}; }
 
  private:
@@ -31,7 +34,7 @@ class SdlAudio {
   uint32_t device_ = 0;
   unsigned rate_ = 48000;
   unsigned period_ = AUDIO_DEVICE_SAMPLES;
-  bool heard_ = false;   // samples were submitted: there is something to play out
+  bool heard_ = false;  // samples were submitted: there is something to play out
   std::unique_ptr<AudioStream> stream_;
 };
 
