@@ -65,10 +65,10 @@ function startServer(dir) {
   });
 }
 
-async function openPage(browser, url, pauseAt) {
+async function openPage(browser, url, test) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
-  await page.evaluateOnNewDocument((p) => { window.TRILUXOR_TEST = { pauseAt: p }; }, pauseAt);
+  await page.evaluateOnNewDocument((t) => { window.TRILUXOR_TEST = t; }, test);
   page.on("pageerror", (e) => check(false, `no page error: ${e.message}`));
   await page.goto(url);
   return page;
@@ -122,14 +122,15 @@ async function screenKeepsItsShape(page) {
 }
 
 // Enter at the title page, Space at refresh 100, F at 250, Esc at 400: records on the way
-// equal the capture's, and so does the first sound.
+// equal the capture's, and so does the first sound (its speed pinned at 1). Returns the
+// capture's sound.
 async function playThrough(browser, url, build) {
   const native = capture(build, DATA, ["--frames", "400", "--keys", "100:space 250:f"]);
   const keyless = capture(build, DATA, ["--frames", "400"]);
   check(!recordsEqual(native.dump, keyless.dump, 250) &&
         !recordsEqual(native.dump, keyless.dump, 400),
         `${build}: Space and F change the picture natively`);
-  const page = await openPage(browser, `${url}?build=${build}`, 100);
+  const page = await openPage(browser, `${url}?build=${build}`, { pauseAt: 100, fixedSpeed: true });
   await waitFor(page, () => trilu.text.textContent.length > 0);
   check(await pageText(page) === native.text, `${build}: title page text is the native one`);
   check(await page.evaluate(() => trilu.audioRate()) === 48000, `${build}: sound at 48,000 Hz`);
@@ -161,6 +162,50 @@ async function playThrough(browser, url, build) {
   check(await page.$eval("#screen", (c) => c.hidden) && await pageText(page) === native.text,
         `${build}: the text page is back as natively`);
   await page.close();
+  return native.wav;
+}
+
+// Silent stretches longer than 1 ms after the first sound (a last, unended one aside), and
+// the largest step between neighbouring samples.
+function gapsOf(samples) {
+  let runs = 0, run = 0, jump = 0;
+  const start = samples.findIndex((v) => v !== 0);
+  for (let i = Math.max(start, 1); start >= 0 && i < samples.length; ++i) {
+    jump = Math.max(jump, Math.abs(samples[i] - samples[i - 1]));
+    if (samples[i] !== 0) {
+      if (run > 48) runs++;
+      run = 0;
+    } else {
+      run++;
+    }
+  }
+  return { runs, jump };
+}
+
+// With the speed steered, what the worklet is given has no hard gaps: no silent stretch
+// beyond the capture's own and the stream's underruns (which fade out first), no step much
+// larger than the capture's largest. Steering moves the band-limited steps by fractions of
+// a sample, which changes the largest step a little (2 % seen); a cut would be a step of up
+// to the full level, ten times the largest step in the module music.
+async function steeredSound(browser, url, build, wav) {
+  const page = await openPage(browser, `${url}?build=${build}`, { pauseAt: 0 });
+  await waitFor(page, () => trilu.text.textContent.length > 0);
+  await page.keyboard.press("Enter");
+  await waitFor(page, () => trilu.refreshes >= 350);
+  const figures = await page.evaluate(() => trilu.audioFigures());
+  const played = await page.evaluate(() => Array.from(trilu.outputSoFar()));
+  await page.keyboard.press("Escape");
+  await waitFor(page, () => trilu.exitCode !== null && trilu.audioFigures().ended);
+  const end = await page.evaluate(() => Array.from(trilu.outputSoFar().slice(-24000)));
+  await page.close();
+  const got = gapsOf(played), want = gapsOf(wavSamples(wav, played.length));
+  console.log(`     ${build}: ${played.length} samples played, ${JSON.stringify(figures)}, ` +
+              `silent stretches ${got.runs} (capture ${want.runs}), largest step ${got.jump} ` +
+              `(capture ${want.jump})`);
+  check(played.length > 48000 * 3 && got.runs <= want.runs + figures.underruns &&
+        got.jump <= want.jump * 1.1, `${build}: the steered sound has no hard gaps`);
+  check(end.at(-1) === 0 && gapsOf(end).jump <= want.jump * 1.1,
+        `${build}: after Esc the sound plays out into silence`);
 }
 
 // A bundle without a data file, or with a short one, reports as the native program does.
@@ -180,7 +225,7 @@ async function damagedData(browser) {
     const native = capture("trilumod", data, ["--frames", "10"]);
     const { server, url } = await startServer(dir);
     try {
-      const page = await openPage(browser, url, 0);
+      const page = await openPage(browser, url, { pauseAt: 0 });
       await waitFor(page, () => trilu.exitCode !== null);
       check(await page.evaluate(() => trilu.exitCode) === native.code && native.code !== 0 &&
             await pageText(page) === native.text,
@@ -199,7 +244,9 @@ try {
     executablePath: "/usr/bin/chromium", headless: true,
     args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
   });
-  for (const build of ["trilumod", "triluxor"]) await playThrough(browser, url, build);
+  for (const build of ["trilumod", "triluxor"]) {
+    await steeredSound(browser, url, build, await playThrough(browser, url, build));
+  }
   await damagedData(browser);
 } catch (e) {
   check(false, `no error: ${e.stack}`);

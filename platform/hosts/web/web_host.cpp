@@ -13,6 +13,7 @@
 #include "platform/hosts/host.h"
 #include "platform/hosts/pacing.h"
 #include "platform/hosts/web/text_screen.h"
+#include "platform/hosts/web/web_audio.h"
 #include "platform/machine.h"
 
 // The page's side, in page/host.js. The EM_ASYNC_JS ones give the browser its turn.
@@ -28,8 +29,9 @@ EM_ASYNC_JS(void, trilu_present_and_wait, (const uint8_t* rgba, double due_ms), 
 EM_JS(void, trilu_refreshed, (double count), { trilu.refreshed(count); });
 EM_ASYNC_JS(void, trilu_hold, (double count), { await trilu.hold(count); });
 EM_JS(int, trilu_audio_rate, (), { return trilu.audioRate(); });
-EM_JS(void, trilu_audio_submit, (const int16_t* s, unsigned n),
-      { trilu.audioSubmit(HEAP16.subarray(s >> 1, (s >> 1) + n)); });
+EM_JS(int, trilu_audio_fixed_speed, (), { return trilu.test && trilu.test.fixedSpeed ? 1 : 0; });
+EM_JS(void, trilu_audio_keep, (const int16_t* s, unsigned n),
+      { trilu.audioKeep(HEAP16.subarray(s >> 1, (s >> 1) + n)); });
 
 namespace pc::web {
 
@@ -66,6 +68,8 @@ int64_t now_ns() { return static_cast<int64_t>(emscripten_get_now() * 1e6); }
 
 class WebHost final : public Host {
  public:
+  WebHost() { audio_open(audio_rate()); }
+
   void console_clear() override {
     screen_.clear();
     trilu_show_text("");
@@ -93,7 +97,13 @@ class WebHost final : public Host {
 
   bool audio_available() override { return audio_rate() != 0; }
   unsigned audio_rate() override { return static_cast<unsigned>(trilu_audio_rate()); }
-  void audio_submit(const int16_t* samples, unsigned n) override { trilu_audio_submit(samples, n); }
+  void audio_submit(const int16_t* samples, unsigned n) override {
+    audio_push(samples, n);
+    trilu_audio_keep(samples, n);  // for tests
+  }
+  // A test may pin the speed, so that the samples equal the capture tool's.
+  double audio_speed() override { return fixed_speed_ ? 1.0 : pc::web::audio_speed(); }
+  void audio_end() override { audio_finish(); }
 
   const uint8_t* newest_record();
 
@@ -101,6 +111,7 @@ class WebHost final : public Host {
   const uint8_t* newest_rgba();
   void take_keys();
 
+  const bool fixed_speed_ = trilu_audio_fixed_speed() != 0;
   TextScreen screen_;
   Pacer pacer_;
   double refreshes_ = 0;
@@ -170,6 +181,7 @@ int run_in_browser(const std::function<int()>& program) {
   set_host(&h);
   machine_reset();
   const int code = program();
+  machine_end_run();  // the sound fades out and what is queued plays out
   set_host(nullptr);
   g_host = nullptr;
   return code;

@@ -1,10 +1,12 @@
 // The page's side of the web host (platform/hosts/web/web_host.cpp): text screen, canvas,
 // keys, sound and pacing. A test may define window.TRILUXOR_TEST before the page loads to
-// keep the sound and the refresh times, to hold the program at a refresh (pauseAt), or to
-// run it without waiting for the schedule (unpaced).
+// keep the sound and the refresh times, to hold the program at a refresh (pauseAt), to
+// run it without waiting for the schedule (unpaced), or to pin the sound's speed at 1
+// (fixedSpeed), so that the samples equal the capture tool's.
 "use strict";
 
-const AUDIO_CUSHION_MS = 50, AUDIO_CEILING_MS = 150;
+const AUDIO_CUSHION_MS = 50;
+const AUDIO_BLOCK = 1024;   // samples of one pull (web_audio.h)
 const FULLSCREEN_TOGGLE = -2;
 
 const trilu = {
@@ -17,14 +19,17 @@ const trilu = {
   keyWaiter: null,
   refreshes: 0,
   presented: 0,
-  pendingSound: [],
   exitCode: null,
   titleShownMs: null,   // start-up figure
   refreshTimes: [],     // tests: when each refresh came
-  sound: [],
-  soundSamples: 0,
+  sound: [],             // tests: the machine's samples
+  outputSound: [],       // tests: the blocks the worklet was given
   audio: null,
   output: null,
+  cushion: 0,
+  sentSamples: 0,        // to the worklet, in all
+  outputDry: 0,          // times the worklet ran dry: the page's turns came too late
+  ready: false,          // the program's exports can be called
   release: null,
 
   showText(s) {
@@ -43,11 +48,9 @@ const trilu = {
   },
   takeKey() { return this.keys.length ? this.keys.shift() : -1; },
   waitKey() {
-    this.pause();
     return new Promise((r) => { this.keyWaiter = () => { this.keyWaiter = null; r(); }; });
   },
   sleep(ms) {
-    this.pause();
     return new Promise((r) => setTimeout(r, ms));
   },
 
@@ -58,7 +61,6 @@ const trilu = {
       this.presented++;
       this.context.putImageData(new ImageData(rgba, 320, 400), 0, 0);
     }
-    this.pause();
     if (this.test && this.test.unpaced) return nextTask();   // benchmarks: no waiting
     return new Promise((r) => {
       const tick = (now) => {
@@ -79,41 +81,52 @@ const trilu = {
   },
   hold(count) {
     if (!this.test || this.test.pauseAt !== count) return Promise.resolve();
-    this.pause();
     return new Promise((r) => { this.release = () => { this.release = null; r(); }; });
   },
-  // The program gives the browser its turn: the sound of its refreshes goes out in one piece.
-  pause() { this.flushSound(); },
 
   audioRate() { return this.audio ? this.audio.sampleRate : 0; },
-  audioSubmit(samples) {
-    if (this.test) {
-      this.sound.push(new Int16Array(samples));
-      this.soundSamples += samples.length;
-    }
-    if (this.output) this.pendingSound.push(new Int16Array(samples));
+  audioKeep(samples) {
+    if (this.test) this.sound.push(new Int16Array(samples));
   },
-  flushSound() {
-    if (!this.pendingSound.length) return;
-    const all = new Int16Array(this.pendingSound.reduce((n, c) => n + c.length, 0));
-    let at = 0;
-    for (const c of this.pendingSound) { all.set(c, at); at += c.length; }
-    this.pendingSound = [];
-    this.output.port.postMessage(all, [all.buffer]);
+  // The worklet has played `played` samples in all: blocks pulled from the host's sound
+  // stream top its queue up to the cushion again, as a sound device's callback asks.
+  feedOutput(played, dry) {
+    this.outputDry = dry;
+    while (this.ready && this.sentSamples - played < this.cushion) {
+      const p = Module._trilu_audio_pull();
+      if (!p) return;   // no sound yet, or no more: the worklet plays silence
+      const block = HEAP16.slice(p >> 1, (p >> 1) + AUDIO_BLOCK);
+      if (this.test) this.outputSound.push(block.slice());
+      this.output.port.postMessage(block, [block.buffer]);
+      this.sentSamples += AUDIO_BLOCK;
+    }
+  },
+  // For tests: the host's sound stream (underruns, skips, lowest and highest speed, target,
+  // whether its end has played out) and the worklet's dry spells.
+  audioFigures() {
+    const p = this.ready ? Module._trilu_audio_figures() : 0;
+    if (!p) return null;
+    const [underruns, skips, minSpeed, maxSpeed, target, ended] =
+      HEAPF64.slice(p >> 3, (p >> 3) + 6);
+    return { underruns, skips, minSpeed, maxSpeed, target, ended: ended === 1,
+             dry: this.outputDry };
   },
   programEnd(code) {
     this.exitCode = code;
     this.showDisplay(false);
   },
 
-  // For tests: the sound so far as one array.
-  soundSoFar() {
-    const all = new Int16Array(this.soundSamples);
-    let at = 0;
-    for (const c of this.sound) { all.set(c, at); at += c.length; }
-    return all;
-  },
+  // For tests: the machine's sound so far, and what the worklet was given, as one array.
+  soundSoFar() { return joined(this.sound); },
+  outputSoFar() { return joined(this.outputSound); },
 };
+
+function joined(chunks) {
+  const all = new Int16Array(chunks.reduce((n, c) => n + c.length, 0));
+  let at = 0;
+  for (const c of chunks) { all.set(c, at); at += c.length; }
+  return all;
+}
 
 // A turn of the event loop without the timers' clamping.
 const taskChannel = new MessageChannel();
@@ -134,13 +147,12 @@ function startAudio() {
   trilu.audio = new Context({ sampleRate: 48000, latencyHint: "interactive" });
   const rate = trilu.audio.sampleRate;
   trilu.audio.audioWorklet.addModule("worklet.js").then(() => {
+    trilu.cushion = rate * AUDIO_CUSHION_MS / 1000;
     trilu.output = new AudioWorkletNode(trilu.audio, "trilu-output", {
       numberOfInputs: 0, outputChannelCount: [1],
-      processorOptions: {
-        cushion: rate * AUDIO_CUSHION_MS / 1000,
-        ceiling: rate * AUDIO_CEILING_MS / 1000,
-      },
+      processorOptions: { cushion: trilu.cushion },
     });
+    trilu.output.port.onmessage = (e) => trilu.feedOutput(e.data.played, e.data.dry);
     trilu.output.connect(trilu.audio.destination);
   });
 }
@@ -193,5 +205,6 @@ var Module = {
   printErr: (s) => console.warn(s),
   onRuntimeInitialized() {
     keyArgs = { code: Module._malloc(64), key: Module._malloc(64) };
+    trilu.ready = true;
   },
 };

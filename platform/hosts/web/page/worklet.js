@@ -1,24 +1,21 @@
-// The sound output: the host's 16-bit samples, queued between a cushion (playing starts, or
-// starts again after running dry, only once it is full) and a ceiling (newer samples beyond
-// it are dropped), as the desktop's output does.
+// The sound device: plays the blocks the page pulls from the host's sound stream (which
+// steers the speed and fades over gaps, platform/hosts/audio_stream.h) and reports after each
+// render quantum how much it has played in all, so that the page tops its queue up to the
+// cushion. It starts, and starts again after running dry, only once the cushion is queued.
 class TriluOutput extends AudioWorkletProcessor {
   constructor(options) {
     super();
-    const o = options.processorOptions;
-    this.cushion = o.cushion;
-    this.ceiling = o.ceiling;
+    this.cushion = options.processorOptions.cushion;
     this.chunks = [];
     this.offset = 0;      // samples of chunks[0] already played
     this.queued = 0;
+    this.played = 0;
     this.playing = false;
-    this.port.onmessage = (e) => this.add(e.data);
-  }
-
-  add(samples) {
-    const keep = Math.min(samples.length, Math.max(0, this.ceiling - this.queued));
-    if (keep === 0) return;
-    this.chunks.push(keep < samples.length ? samples.subarray(0, keep) : samples);
-    this.queued += keep;
+    this.dry = 0;         // times it ran dry while playing (at the end of a run, too)
+    this.port.onmessage = (e) => {
+      this.chunks.push(e.data);
+      this.queued += e.data.length;
+    };
   }
 
   process(inputs, outputs) {
@@ -32,15 +29,18 @@ class TriluOutput extends AudioWorkletProcessor {
       i += n;
       this.offset += n;
       this.queued -= n;
+      this.played += n;
       if (this.offset === c.length) {
         this.chunks.shift();
         this.offset = 0;
       }
     }
     if (i < out.length) {
+      if (this.playing) this.dry++;
       this.playing = false;
       out.fill(0, i);
     }
+    this.port.postMessage({ played: this.played, dry: this.dry });
     return true;
   }
 }
