@@ -1,4 +1,4 @@
-#include "tests/soak/keyscript.h"
+#include "tests/soak/random_keys.h"
 
 #include <iterator>
 
@@ -18,17 +18,17 @@ constexpr uint8_t SCANS[] = {59, 67, 68, 71, 72, 75, 77, 80, 83};
 
 }  // namespace
 
-void KeyScript::press(uint8_t ch, uint8_t scan) { pc::keyboard_push(ch, scan); }
+void RandomKeys::press(uint8_t ch, uint8_t scan) { pc::keyboard_push(ch, scan); }
 
-uint8_t KeyScript::any_command() { return COMMANDS[pick(std::size(COMMANDS))]; }
+uint8_t RandomKeys::any_command() { return COMMANDS[pick(std::size(COMMANDS))]; }
 
-void KeyScript::begin_stretch() {
+void RandomKeys::begin_stretch() {
   mode_ = static_cast<Mode>(pick(7));
   frames_left_ = 1 + pick(mode_ == Mode::Idle ? 400 : 60);
   held_ = any_command();
 }
 
-void KeyScript::step() {
+void RandomKeys::step() {
   if (frames_left_ == 0) begin_stretch();
   --frames_left_;
   switch (mode_) {
