@@ -7,7 +7,7 @@ SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo demo-sample check test test-asan docs clean
+.PHONY: all deps build demo demo-sample check test test-asan golden docs clean
 
 all: build
 
@@ -34,6 +34,12 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: test test-asan
+
+# Records the golden runs' digests anew, on purpose; the diff names the frames and the
+# stretches of sound that changed.
+golden: build
+	python3 tests/golden/golden.py record --capture $(BUILD)/triluxor-capture --data data
+	@git diff --stat -- tests/golden
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
 fuzz: deps

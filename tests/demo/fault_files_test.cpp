@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 #ifdef TRILU_MOD
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::DemoRun;
 
-enum class Fault { Missing, Empty, Cut, Directory, Unreadable };
+enum class Fault { Missing, Empty, Cut, Directory, Unreadable, ReadOnly };
 
 struct FaultCase {
   const char* name;
@@ -75,6 +76,8 @@ const FaultCase CASES[] = {
     {"DriverCutBeforeSettings", "CT-VOICE.DRV", Fault::Cut, 16, 0, true},
     {"DriverDirectory", "CT-VOICE.DRV", Fault::Directory, 0, 0, true},
     {"DriverUnreadable", "CT-VOICE.DRV", Fault::Unreadable, 0, 0, true},
+    {"SampleReadOnly", "triluxor.voc", Fault::ReadOnly, 0, 0, false},   // an installed copy
+    {"DriverReadOnly", "CT-VOICE.DRV", Fault::ReadOnly, 0, 0, false},
 #endif
 };
 
@@ -86,6 +89,9 @@ void break_file(const FaultCase& c, const std::string& dir) {
     case Fault::Cut: fs::resize_file(p, c.cut_to); break;
     case Fault::Directory: fs::remove(p); fs::create_directory(p); break;
     case Fault::Unreadable: fs::permissions(p, fs::perms::none); break;
+    case Fault::ReadOnly:
+      fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      break;
   }
 }
 
@@ -113,6 +119,7 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
   const long handles = open_handles();
   EXPECT_EQ(run.run(), c.exit_code);
   EXPECT_EQ(open_handles(), handles) << "every file is closed again";
+  EXPECT_EQ(pc::run_error_file(), c.exit_code != 0 ? c.file : "") << "the file the report is about";
 
   const std::string& text = run.host.console;
   if (c.exit_code != 0) {
@@ -157,21 +164,31 @@ TEST(FaultyDataFile, IntactFilesPlaySound) {
 }
 
 #ifdef TRILU_MOD
-// Damaged modules written by others: each loads or is refused, and never brings the demo
-// down (one of them made the player write through a sample the file lacks).
+// Damaged modules: each loads or is refused, and never brings the demo down (one such file
+// made the player write through a sample the file lacks).
+void expect_demo_survives(const std::string& what, const std::vector<uint8_t>& module) {
+  DemoRun run;
+  run.dir = testing_support::fixture_dir(DATA_FILES);
+  testing_support::write_bytes(run.dir + "/triluxor.mod", module);
+  run.host.audio = true;
+  run.frames = 200;
+  EXPECT_EQ(run.run(), 0) << what;
+  EXPECT_FALSE(pc::modkit::playing()) << what;
+  fs::remove_all(run.dir);
+}
+
 TEST(FaultyDataFile, DamagedModulesNeverStopTheDemo) {
+  const auto good = testing_support::read_bytes(testing_support::data_dir() + "/triluxor.mod");
+  for (const auto& d : testing_support::damaged_modules(good)) expect_demo_survives(d.what, d.bytes);
+}
+
+TEST(FaultyDataFile, DamagedModulesWrittenByOthersNeverStopTheDemo) {
+  const std::string corpus = testing_support::outside_corpus();
+  if (corpus.empty()) GTEST_SKIP() << testing_support::NO_OUTSIDE_CORPUS;
   for (const char* name : {"play_mod_bad_invloop.mod", "load_mod_no_valid_orders.mod",
                            "load_mod_no_null_terminator.mod", "load_st_truncated.mod",
                            "load_hmn_truncated.mod"}) {
-    DemoRun run;
-    run.dir = testing_support::fixture_dir(DATA_FILES);
-    fs::copy_file(testing_support::shared_dir() + "/testdata/modules/" + name,
-                  run.dir + "/triluxor.mod", fs::copy_options::overwrite_existing);
-    run.host.audio = true;
-    run.frames = 200;
-    EXPECT_EQ(run.run(), 0) << name;
-    EXPECT_FALSE(pc::modkit::playing()) << name;
-    fs::remove_all(run.dir);
+    expect_demo_survives(name, testing_support::read_bytes(corpus + "/modules/" + name));
   }
 }
 #endif

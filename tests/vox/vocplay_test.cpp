@@ -133,21 +133,23 @@ TEST_F(VocPlay, TheExitProcedureHandsOnToTheOneBefore) {
   EXPECT_EQ(functions_called().back(), drv::UNINSTALL);
 }
 
-TEST_F(VocPlay, ExistNeedsAFileOpenForReadingAndWriting) {
+TEST_F(VocPlay, ExistNeedsAFileThatOpensForReading) {
   write_file(path("here"), {1});
   std::filesystem::create_directory(path("folder"));
   EXPECT_TRUE(EXIST("here"));
   EXPECT_FALSE(EXIST(""));
   EXPECT_FALSE(EXIST("absent"));
   EXPECT_FALSE(EXIST("folder"));
-  chmod(path("here").c_str(), 0444);
-  if (geteuid() != 0) {   // root may write any file
+  chmod(path("here").c_str(), 0444);   // an installed, read-only copy
+  EXPECT_TRUE(EXIST("here"));
+  chmod(path("here").c_str(), 0222);
+  if (geteuid() != 0) {   // root may read any file
     EXPECT_FALSE(EXIST("here"));
   }
 }
 
 TEST_F(VocPlay, ALongSampleLiesInItsBlockWithoutGaps) {
-  const Bytes file = read_file(testing_support::shared_dir() + "/testdata/voc/long-8k-u8.voc");
+  const Bytes file = testing_support::read_bytes(testing_support::sox_voc("long-8k-u8.voc"));
   ASSERT_EQ(file.size(), 96033u);
   write_file(path("triluxor.voc"), file);
   pc::FarPtr mem;

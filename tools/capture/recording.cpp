@@ -13,8 +13,8 @@
 #include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
-#include "tools/capture/display_image.h"
-#include "tools/capture/png_writer.h"
+#include "platform/hosts/display_image.h"
+#include "platform/hosts/png_writer.h"
 
 namespace {
 
@@ -99,11 +99,12 @@ void Recording::record_pictures(long frame) {
   const uint64_t gif_time = uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME;
   const bool gif = gif_ && frame % o_.every == 0 && gif_->wants(gif_time);
   const std::vector<uint8_t> picture = png || gif ? scale_scanout(scanout.data()) : std::vector<uint8_t>{};
-  std::string error;
   if (png) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
-    if (!write_png(o_.png_dir + name, picture, error)) fail(error);
+    const std::string path = o_.png_dir + name;
+    if (!write_png(path, picture, DISPLAY_IMAGE_W, DISPLAY_IMAGE_H))
+      fail("cannot write " + path + ": " + std::strerror(errno));
   }
   if (video_) {
     if (frame == 1) {
