@@ -55,6 +55,17 @@ expect 74 "cannot write PNG files into $work/ro/sub: No such file or directory" 
 expect 74 "cannot write PNG files into /proc" --frames 5 --png /proc
 expect 74 "cannot write $work/pngs-full/frame-000001.png: No space left on device" --frames 5 --png pngs-full
 [ ! -e ro ] || { echo "FAILED: --png made the missing folder"; failed=1; }
+if [ "$(id -u)" -ne 0 ]; then   # root writes into any folder
+  mkdir read-only && chmod 555 read-only
+  expect 74 "cannot write PNG files into $work/read-only: Permission denied" --frames 5 --png read-only
+  expect 74 "cannot write read-only/x.gif: Permission denied" --frames 5 --gif read-only/x.gif
+fi
+code=0
+"$capture" --help >/dev/full 2>err.txt || code=$?
+if [ "$code" -ne 74 ] || ! grep -q "cannot write the standard output: No space" err.txt; then
+  echo "FAILED: --help to a full disk -> exit $code"
+  failed=1
+fi
 # A failure found before the run comes before the program starts: no title page.
 "$capture" --data "$data" --frames 100000 --wav /proc/sound.wav >out.txt 2>/dev/null || true
 [ ! -s out.txt ] || { echo "FAILED: the program ran before the WAV failed"; failed=1; }

@@ -53,8 +53,11 @@ constexpr const char* HELP =
 }
 
 [[noreturn]] void print_and_exit(const char* text) {
-  std::fputs(text, stdout);
-  std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : EXIT_IO_ERROR);
+  errno = 0;
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) std::exit(0);
+  std::fprintf(stderr, "triluxor-capture: cannot write the standard output: %s\n",
+               std::strerror(errno ? errno : EIO));
+  std::exit(EXIT_IO_ERROR);
 }
 
 std::string read_key_file(const std::string& path) {

@@ -52,11 +52,15 @@ bool Recording::open(const RecordingOptions& o, std::string& error) {
   o_ = o;
   if (!o_.png_dir.empty()) o_.png_dir = std::filesystem::absolute(o_.png_dir).string();
   progress_ = std::make_unique<Progress>(o.frames);
-  if (!o.dump.empty() && !dump_.open(o.dump)) return error = dump_.error(), false;
+  auto failed = [&error](const std::string& why) {
+    error = why;
+    return false;
+  };
+  if (!o.dump.empty() && !dump_.open(o.dump)) return failed(dump_.error());
   if (!o_.png_dir.empty() && !can_make_files_in(o_.png_dir, error)) return false;
   if (!o.gif.empty()) {
     gif_ = std::make_unique<GifWriter>();
-    if (!gif_->open(o.gif)) return error = gif_->error(), false;
+    if (!gif_->open(o.gif)) return failed(gif_->error());
   }
   if (!o.video.empty()) {
     video_ = std::make_unique<VideoWriter>();
@@ -64,7 +68,8 @@ bool Recording::open(const RecordingOptions& o, std::string& error) {
   }
   if (!o.wav.empty()) {
     wav_ = std::make_unique<WavWriter>();
-    if (!wav_->open(o.wav, wav_length(o.frames), pc::sound::RECORD_RATE)) return error = wav_->error(), false;
+    if (!wav_->open(o.wav, wav_length(o.frames), pc::sound::RECORD_RATE))
+      return failed(wav_->error());
   }
   return true;
 }

@@ -23,14 +23,14 @@ bool WavWriter::open(const std::string& path, uint64_t samples, unsigned rate) {
 
 bool WavWriter::add(const int16_t* samples, uint64_t n) {
   n = std::min(n, length_ - written_);
-  std::vector<uint8_t> bytes(2 * n);
+  bytes_.resize(2 * n);   // keeps its room: a long run allocates nothing per frame
   for (uint64_t i = 0; i < n; ++i) {
     const auto u = static_cast<uint16_t>(samples[i]);
-    bytes[2 * i] = static_cast<uint8_t>(u);
-    bytes[2 * i + 1] = static_cast<uint8_t>(u >> 8);
+    bytes_[2 * i] = static_cast<uint8_t>(u);
+    bytes_[2 * i + 1] = static_cast<uint8_t>(u >> 8);
   }
   written_ += n;
-  return file_.write(bytes.data(), bytes.size());
+  return file_.write(bytes_.data(), bytes_.size());
 }
 
 bool WavWriter::finish() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/capture/output_file.h"
 
@@ -24,4 +25,5 @@ class WavWriter {
  private:
   OutputFile file_;
   uint64_t length_ = 0, written_ = 0;
+  std::vector<uint8_t> bytes_;   // the samples being written, little-endian
 };
