@@ -6,8 +6,13 @@ FUZZ_SECONDS ?= 60
 SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Warnings are errors in the builds `make check` makes.
+WERROR ?= OFF
+# The sanitizer build uses clang, so that the checks build with both compilers.
+ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DTRILU_WERROR=$(WERROR)
 
-.PHONY: all deps build demo demo-sample check test test-asan golden docs clean
+.PHONY: all deps build demo demo-sample check test test-asan format-check golden docs clean
 
 all: build
 
@@ -15,7 +20,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRILU_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
@@ -28,12 +33,18 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
-check: test test-asan
+check: WERROR = ON
+check: format-check test test-asan
+
+# clang-format on the lines the change touches (scripts/check-format.sh says which).
+format-check: deps
+	@bash scripts/check-format.sh
 
 # Records the golden runs' digests anew, on purpose; the diff names the frames and the
 # stretches of sound that changed.
@@ -50,7 +61,7 @@ fuzz: deps
 
 # SOAK_FRAMES frames of each program under the sanitizers, both at once.
 soak: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target soak
 	cd $(ASAN_BUILD) && export TRILU_SOURCE=$(CURDIR) && \
 	  { ./tests/soak/soak --frames $(SOAK_FRAMES) --build trilumod & \

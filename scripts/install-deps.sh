@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any are missing.
 set -euo pipefail
-PKGS=(build-essential cmake pkg-config clang libclang-rt-dev libsdl2-dev libxmp-dev libpng-dev
+PKGS=(build-essential cmake pkg-config clang clang-format libclang-rt-dev libsdl2-dev libxmp-dev libpng-dev
+      libx11-dev libasound2-dev libwayland-dev
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux
       xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg)
 missing=()

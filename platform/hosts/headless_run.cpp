@@ -2,8 +2,8 @@
 
 #include "platform/dos/console.h"
 #include "platform/hardware/keyboard.h"
-#include "platform/hardware/vga.h"
 #include "platform/machine.h"
+#include "platform/retrace.h"
 
 namespace pc {
 
@@ -18,7 +18,7 @@ int run_headless(HeadlessHost& host, const HeadlessRun& run) {
   power_on(host);
   if (run.on_power_on) run.on_power_on();
   long frame = 0;
-  vga_on_retrace([&run, &frame] {
+  on_retrace([&run, &frame] {
     ++frame;
     if (run.on_frame) run.on_frame(frame);
     if (frame >= run.frames) {
