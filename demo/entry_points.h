@@ -4,8 +4,12 @@
 #pragma once
 #include <string_view>
 
-namespace trilumod { int program_main(); }
-namespace triluxor { int program_main(); }
+namespace trilumod {
+int program_main();
+}
+namespace triluxor {
+int program_main();
+}
 
 namespace demo_builds {
 

@@ -13,15 +13,15 @@
 namespace pc {
 
 struct ScriptKey {
-  uint8_t ch, scan = 0;   // a key without a character has ch 0 and its scan code
+  uint8_t ch, scan = 0;  // a key without a character has ch 0 and its scan code
 };
 // Frame number (from 1) -> the keys put into the BIOS buffer before that frame's keyboard
 // step, in order; the program takes one a frame.
 using KeyScript = std::map<long, std::vector<ScriptKey>>;
 
 struct HeadlessRun {
-  int (*program)() = nullptr;                // a program_main of demo/entry_points.h
-  long frames = 1;                           // frame N's keyboard step reads Esc
+  int (*program)() = nullptr;  // a program_main of demo/entry_points.h
+  long frames = 1;             // frame N's keyboard step reads Esc
   KeyScript keys;
   std::filesystem::path data;                // the folder the program runs in (empty: here)
   std::function<void()> on_power_on;         // after the reset, before the program starts

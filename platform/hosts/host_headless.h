@@ -18,9 +18,9 @@ class HeadlessHost : public Host {
   std::vector<unsigned> delays; // console waits asked for, in ms
   uint64_t retraces = 0;
   bool display_is_open = false;
-  uint64_t audio_samples = 0;       // samples submitted
-  bool keep_audio = false;          // tests that listen to the output set it
-  std::vector<int16_t> audio_out;   // the submitted samples, when kept
+  uint64_t audio_samples = 0;      // samples submitted
+  bool keep_audio = false;         // tests that listen to the output set it
+  std::vector<int16_t> audio_out;  // the submitted samples, when kept
 
   void console_clear() override;
   void console_write(std::string_view cp437) override;

@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <cstdio>
 
-
 namespace {
 
 // libpng's own handler would print its message; the caller names the file instead.

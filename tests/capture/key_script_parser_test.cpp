@@ -16,12 +16,23 @@ struct Item {
 
 TEST(KeyScriptParser, EveryKindOfKeyGivesItsCharacterAndScanCode) {
   const Item items[] = {
-      {"1:a", 1, 'a', 0},          {"7:~", 7, '~', 0},           {"7:!", 7, '!', 0},
-      {"2::", 2, ':', 0},          {"3:space", 3, ' ', 0x39},    {"4:esc", 4, 27, 0x01},
-      {"5:enter", 5, 13, 0x1C},    {"6:ctrl-x", 6, 24, 0x2D},    {"6:ctrl-y", 6, 25, 0x15},
-      {"6:ctrl-z", 6, 26, 0x2C},   {"8:del", 8, 0, 83},          {"9:f1", 9, 0, 59},
-      {"9:f10", 9, 0, 68},         {"10:#0", 10, 0, 0},          {"10:#255", 10, 255, 0},
-      {"11:#", 11, '#', 0},          {"1000000000:x", 1000000000, 'x', 0},
+      {"1:a", 1, 'a', 0},
+      {"7:~", 7, '~', 0},
+      {"7:!", 7, '!', 0},
+      {"2::", 2, ':', 0},
+      {"3:space", 3, ' ', 0x39},
+      {"4:esc", 4, 27, 0x01},
+      {"5:enter", 5, 13, 0x1C},
+      {"6:ctrl-x", 6, 24, 0x2D},
+      {"6:ctrl-y", 6, 25, 0x15},
+      {"6:ctrl-z", 6, 26, 0x2C},
+      {"8:del", 8, 0, 83},
+      {"9:f1", 9, 0, 59},
+      {"9:f10", 9, 0, 68},
+      {"10:#0", 10, 0, 0},
+      {"10:#255", 10, 255, 0},
+      {"11:#", 11, '#', 0},
+      {"1000000000:x", 1000000000, 'x', 0},
   };
   for (const Item& item : items) {
     pc::KeyScript script;
@@ -50,9 +61,9 @@ TEST(KeyScriptParser, AnyWhitespaceSeparatesAndOneFrameKeepsItsOrder) {
 }
 
 TEST(KeyScriptParser, BadItemsAreNamed) {
-  for (const char* bad : {"a", "5", "5:", ":a", "0:a", "-1:a", "+1:a", "1000000001:a",
-                          "99999999999999999999:a", "5:ab", "5:Esc", "5:f0", "5:f11", "5:#256",
-                          "5:#1000", "5:\x7f", "x5:a"}) {
+  for (const char* bad :
+       {"a", "5", "5:", ":a", "0:a", "-1:a", "+1:a", "1000000001:a", "99999999999999999999:a",
+        "5:ab", "5:Esc", "5:f0", "5:f11", "5:#256", "5:#1000", "5:\x7f", "x5:a"}) {
     pc::KeyScript script;
     std::string error;
     EXPECT_FALSE(parse_key_script(std::string("1:a ") + bad, script, error)) << bad;

@@ -10,9 +10,9 @@ namespace {
 
 constexpr uint8_t CTRL_X = 24, CTRL_Y = 25, CTRL_Z = 26;
 // Every key of the command table but Esc, the object keys, and a few that do nothing.
-constexpr uint8_t COMMANDS[] = {'f', 'F', 's', 'S', 'X', 'x', CTRL_X, 'Y', 'y', CTRL_Y,
-                                'Z', 'z', CTRL_Z, 'C', 'c', '+', '-', ' ', '0', '1',
-                                '2', '3', '4', '5', '6', '7', '8', '9', ':', 'q', 13, 0xFF};
+constexpr uint8_t COMMANDS[] = {'f', 'F',    's', 'S', 'X', 'x', CTRL_X, 'Y', 'y', CTRL_Y, 'Z',
+                                'z', CTRL_Z, 'C', 'c', '+', '-', ' ',    '0', '1', '2',    '3',
+                                '4', '5',    '6', '7', '8', '9', ':',    'q', 13,  0xFF};
 // Scan codes of keys without a character; some equal command characters (Del is "S").
 constexpr uint8_t SCANS[] = {59, 67, 68, 71, 72, 75, 77, 80, 83};
 

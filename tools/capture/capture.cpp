@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   pc::open_closed_std_fds();
   const CaptureOptions o = parse_command_line(argc, argv);
   pc::HeadlessHost host;
-  host.echo_stdout = true;   // the title page's text
-  host.audio = true;         // the machine has its sound card unless a test removes it
+  host.echo_stdout = true;  // the title page's text
+  host.audio = true;        // the machine has its sound card unless a test removes it
   return run_capture(o, host);
 }

@@ -72,6 +72,15 @@ std::string read_key_file(const std::string& path) {
   return text.str();
 }
 
+// SCRIPT, or the script in FILE for @FILE.
+pc::KeyScript key_script(const std::string& arg) {
+  pc::KeyScript keys;
+  std::string error;
+  if (!parse_key_script(arg.starts_with('@') ? read_key_file(arg.substr(1)) : arg, keys, error))
+    usage(error);
+  return keys;
+}
+
 // The longest run a WAV file can hold.
 long wav_max_frames() {
   return static_cast<long>(WavWriter::MAX_SAMPLES * pc::DOT_CLOCK_HZ /
@@ -118,13 +127,7 @@ CaptureOptions parse_command_line(int argc, char** argv) {
     else if (a == "--build") o.build = value();
     else if (a == "--data") o.data = value();
     else if (a == "--frames") o.frames = number(1, MAX_FRAMES);
-    else if (a == "--keys") {
-      const std::string v = value();
-      std::string error;
-      o.keys.clear();
-      if (!parse_key_script(v.starts_with('@') ? read_key_file(v.substr(1)) : v, o.keys, error))
-        usage(error);
-    }
+    else if (a == "--keys") o.keys = key_script(value());
     else if (a == "--dump") r.dump = value();
     else if (a == "--png") r.png_dir = value();
     else if (a == "--every") r.every = number(1, MAX_FRAMES);

@@ -7,17 +7,17 @@
 
 struct CaptureOptions {
   std::string build = "trilumod";
-  std::string data;             // empty: chosen as the programs choose it
+  std::string data;  // empty: chosen as the programs choose it
   long frames = 0;
   pc::KeyScript keys;
   RecordingOptions outputs;
-  bool no_sound_card = false;   // tests: the PC speaker plays instead
+  bool no_sound_card = false;  // tests: the PC speaker plays instead
 };
 
 // Exit codes besides the program's own.
-constexpr int EXIT_USAGE = 64;      // a bad command line
-constexpr int EXIT_NO_INPUT = 66;   // the data folder or a key script file cannot be read
-constexpr int EXIT_IO_ERROR = 74;   // an output cannot be written
+constexpr int EXIT_USAGE = 64;     // a bad command line
+constexpr int EXIT_NO_INPUT = 66;  // the data folder or a key script file cannot be read
+constexpr int EXIT_IO_ERROR = 74;  // an output cannot be written
 
 // Parses the command line. --help and --version print and exit 0; a bad command line
 // prints why and the usage and exits EXIT_USAGE, an unreadable key file EXIT_NO_INPUT.

@@ -49,8 +49,8 @@ int run_capture(const CaptureOptions& o, pc::HeadlessHost& host,
   try {
     code = pc::run_headless(host, run);
   } catch (const fs::filesystem_error& e) {
-    return report(EXIT_NO_INPUT, "cannot enter the data folder " + data.string() + ": " +
-                                     e.code().message());
+    return report(EXIT_NO_INPUT,
+                  "cannot enter the data folder " + data.string() + ": " + e.code().message());
   }
   std::fflush(stdout);
   if (!recording.finish(error)) return report(EXIT_IO_ERROR, error);

@@ -95,7 +95,7 @@ void GifWriter::write_image(const Pending& p, uint64_t delay_cs) {
   const uint8_t control[4] = {0x21, 0xF9, 4, 0x04};   // keep the picture under the next one
   file_.write(control, 4);
   file_.put16(static_cast<uint16_t>(delay_cs));
-  file_.put(0);   // no transparent colour
+  file_.put(0);  // no transparent colour
   file_.put(0);
   file_.put(0x2C);
   for (int v : {p.rect.x, p.rect.y, p.rect.w, p.rect.h}) file_.put16(static_cast<uint16_t>(v));

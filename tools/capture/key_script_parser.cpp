@@ -9,9 +9,8 @@ namespace {
 
 bool parse_key(const std::string& k, pc::ScriptKey& key) {
   static const std::map<std::string, pc::ScriptKey> named = {
-      {"space", {32, 0x39}}, {"esc", {27, 0x01}},   {"enter", {13, 0x1C}},
-      {"ctrl-x", {24, 0x2D}}, {"ctrl-y", {25, 0x15}}, {"ctrl-z", {26, 0x2C}},
-      {"del", {0, 83}}};
+      {"space", {32, 0x39}},  {"esc", {27, 0x01}},    {"enter", {13, 0x1C}}, {"ctrl-x", {24, 0x2D}},
+      {"ctrl-y", {25, 0x15}}, {"ctrl-z", {26, 0x2C}}, {"del", {0, 83}}};
   if (auto it = named.find(k); it != named.end()) {
     key = it->second;
     return true;

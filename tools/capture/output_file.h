@@ -18,7 +18,7 @@ class OutputFile {
   // False once anything failed; later writes do nothing.
   bool write(const void* data, size_t n);
   bool put(uint8_t byte) { return write(&byte, 1); }
-  bool put16(uint16_t v);   // little-endian
+  bool put16(uint16_t v);  // little-endian
   bool put32(uint32_t v);
   // Flushes and closes; false if any write, the flush or the close failed.
   bool close();

@@ -21,6 +21,6 @@ class RecordedSound {
 
  private:
   std::vector<int16_t> samples_;
-  uint64_t base_ = 0;   // the number of samples_[0]
+  uint64_t base_ = 0;  // the number of samples_[0]
   bool started_ = false;
 };

@@ -103,7 +103,8 @@ void Recording::record_pictures(long frame) {
   pc::vga_scanout(scanout.data());
   const uint64_t gif_time = uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME;
   const bool gif = gif_ && frame % o_.every == 0 && gif_->wants(gif_time);
-  const std::vector<uint8_t> picture = png || gif ? scale_scanout(scanout.data()) : std::vector<uint8_t>{};
+  const std::vector<uint8_t> picture = png || gif ? scale_scanout(scanout.data())
+                                                  : std::vector<uint8_t>{};
   if (png) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);

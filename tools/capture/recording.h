@@ -16,7 +16,7 @@
 #include "tools/capture/wav_writer.h"
 
 struct RecordingOptions {
-  std::string dump, png_dir, gif, video, wav;   // empty: not recorded
+  std::string dump, png_dir, gif, video, wav;  // empty: not recorded
   VideoKind video_kind = VideoKind::Lossless;
   int scale = VIDEO_SCALE_DEFAULT;
   long every = 1, frames = 0;
@@ -49,6 +49,6 @@ class Recording {
   long frames_ = 0;
   uint64_t record_start_ = 0;
   uint64_t first_frame_time_ = 0;
-  uint64_t sound_origin_ = 0;   // the sample at the first frame
-  std::string error_;           // the first failure
+  uint64_t sound_origin_ = 0;  // the sample at the first frame
+  std::string error_;          // the first failure
 };

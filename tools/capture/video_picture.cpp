@@ -8,7 +8,7 @@
 namespace {
 
 struct Yuv {
-  double y, cb, cr;   // Y' 16..235, Cb and Cr 16..240
+  double y, cb, cr;  // Y' 16..235, Cb and Cr 16..240
 };
 
 // BT.709: Y' = 0.2126 R' + 0.7152 G' + 0.0722 B', scaled to limited range.
@@ -31,7 +31,8 @@ void scanout_to_yuv420(const uint32_t* scanout, const YuvPlanes& out) {
     return pixels[(y * LINES / out.height) * W + x * W / out.width];
   };
   for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) out.plane[0][y * out.stride[0] + x] = to_byte(source(x, y).y);
+    for (int x = 0; x < out.width; ++x)
+      out.plane[0][y * out.stride[0] + x] = to_byte(source(x, y).y);
   // Each chroma sample is the mean of the four screen pixels it covers.
   for (int y = 0; y < out.height / 2; ++y)
     for (int x = 0; x < out.width / 2; ++x) {

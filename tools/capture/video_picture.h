@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct YuvPlanes {
-  uint8_t* plane[3];    // Y, Cb, Cr
+  uint8_t* plane[3];  // Y, Cb, Cr
   int stride[3];
-  int width, height;    // of Y: a multiple of 320 wide and of 400 high, both even
+  int width, height;  // of Y: a multiple of 320 wide and of 400 high, both even
 };
 
 // scanout: 320 * 400 pixels, 0x00RRGGBB.

@@ -49,7 +49,7 @@ void tune(AVCodecContext* encoder, VideoKind kind) {
     av_opt_set(encoder->priv_data, "tune", "animation", 0);
     av_opt_set(encoder->priv_data, "crf", "18", 0);
   } else {
-    encoder->bit_rate = 0;   // constant quality
+    encoder->bit_rate = 0;  // constant quality
     av_opt_set(encoder->priv_data, "crf", "24", 0);
     // The real-time mode: five times faster than "good" here, for files a quarter larger.
     av_opt_set(encoder->priv_data, "deadline", "realtime", 0);
@@ -70,15 +70,15 @@ struct VideoWriter::Impl {
   VideoKind kind = VideoKind::Lossless;
   AVFormatContext* format = nullptr;
   AVCodecContext* encoder = nullptr;
-  AVCodecContext* sound_encoder = nullptr;   // none: PCM packets
+  AVCodecContext* sound_encoder = nullptr;  // none: PCM packets
   AVStream* video = nullptr;
   AVStream* audio = nullptr;
   AVFrame* frame = nullptr;
   AVFrame* sound_frame = nullptr;
   AVPacket* packet = nullptr;
   int64_t frames = 0, samples = 0;
-  int64_t sound_pending = 0, sound_sent = 0;   // samples in sound_frame, samples encoded
-  int failure = 0;                             // the first error libav reported
+  int64_t sound_pending = 0, sound_sent = 0;  // samples in sound_frame, samples encoded
+  int failure = 0;                            // the first error libav reported
 
   ~Impl() {
     av_packet_free(&packet);
@@ -144,7 +144,7 @@ struct VideoWriter::Impl {
     encoder->color_trc = AVCOL_TRC_BT709;
     encoder->time_base = FRAME_TIME;
     encoder->framerate = av_inv_q(FRAME_TIME);
-    encoder->gop_size = 140;                // a key frame every two seconds, for seeking
+    encoder->gop_size = 140;  // a key frame every two seconds, for seeking
     encoder->thread_count = LOSSY_THREADS;
     common_settings(encoder);
     tune(encoder, kind);
@@ -222,8 +222,7 @@ struct VideoWriter::Impl {
     const int64_t i = sound_pending++;
     if (sound_encoder->sample_fmt == AV_SAMPLE_FMT_S16)
       reinterpret_cast<int16_t*>(sound_frame->data[0])[i] = s;
-    else
-      reinterpret_cast<float*>(sound_frame->data[0])[i] = static_cast<float>(s) / 32768.0f;
+    else reinterpret_cast<float*>(sound_frame->data[0])[i] = static_cast<float>(s) / 32768.0f;
     return sound_pending < sound_frame->nb_samples || send_sound_frame();
   }
 
@@ -313,8 +312,7 @@ bool VideoWriter::open(const std::string& path, VideoKind kind, int scale, std::
   return true;
 }
 
-bool VideoWriter::add_frame(const uint32_t* scanout, const RecordedSound& sound,
-                            uint64_t origin) {
+bool VideoWriter::add_frame(const uint32_t* scanout, const RecordedSound& sound, uint64_t origin) {
   Impl& v = *impl_;
   // The recording trails emulated time by its filter's delay: what is missing comes later.
   const int64_t recorded = sound.end() > origin ? static_cast<int64_t>(sound.end() - origin) : 0;

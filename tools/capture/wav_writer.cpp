@@ -11,19 +11,19 @@ bool WavWriter::open(const std::string& path, uint64_t samples, unsigned rate) {
   file_.put32(36 + bytes);
   file_.write("WAVEfmt ", 8);
   file_.put32(16);
-  file_.put16(1);          // PCM
-  file_.put16(1);          // mono
+  file_.put16(1);  // PCM
+  file_.put16(1);  // mono
   file_.put32(rate);
-  file_.put32(rate * 2);   // bytes per second
-  file_.put16(2);          // bytes per frame
-  file_.put16(16);         // bits per sample
+  file_.put32(rate * 2);  // bytes per second
+  file_.put16(2);         // bytes per frame
+  file_.put16(16);        // bits per sample
   file_.write("data", 4);
   return file_.put32(bytes);
 }
 
 bool WavWriter::add(const int16_t* samples, uint64_t n) {
   n = std::min(n, length_ - written_);
-  bytes_.resize(2 * n);   // keeps its room: a long run allocates nothing per frame
+  bytes_.resize(2 * n);  // keeps its room: a long run allocates nothing per frame
   for (uint64_t i = 0; i < n; ++i) {
     const auto u = static_cast<uint16_t>(samples[i]);
     bytes_[2 * i] = static_cast<uint8_t>(u);

@@ -25,5 +25,5 @@ class WavWriter {
  private:
   OutputFile file_;
   uint64_t length_ = 0, written_ = 0;
-  std::vector<uint8_t> bytes_;   // the samples being written, little-endian
+  std::vector<uint8_t> bytes_;  // the samples being written, little-endian
 };
