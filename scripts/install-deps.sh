@@ -4,7 +4,8 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config clang clang-format libclang-rt-dev libsdl2-dev libxmp-dev libpng-dev
       libx11-dev libasound2-dev libwayland-dev
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux
-      xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg)
+      xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+      pulseaudio pulseaudio-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,6 +21,7 @@ class HeadlessHost : public Host {
   uint64_t audio_samples = 0;      // samples submitted
   bool keep_audio = false;         // tests that listen to the output set it
   std::vector<int16_t> audio_out;  // the submitted samples, when kept
+  double speed = 1.0;              // the output's speed (benchmarks steer it)
 
   void console_clear() override;
   void console_write(std::string_view cp437) override;
@@ -35,6 +36,7 @@ class HeadlessHost : public Host {
   bool audio_available() override { return audio; }
   unsigned audio_rate() override { return 48000; }
   void audio_submit(const int16_t* s, unsigned n) override;
+  double audio_speed() override { return speed; }
 };
 
 }  // namespace pc

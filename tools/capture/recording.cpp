@@ -68,7 +68,8 @@ bool Recording::open(const RecordingOptions& o, std::string& error) {
   }
   if (!o.wav.empty()) {
     wav_ = std::make_unique<WavWriter>();
-    if (!wav_->open(o.wav, wav_length(o.frames), pc::sound::RECORD_RATE))
+    if (!wav_->open(o.wav, wav_length(o.frames), pc::sound::RECORD_RATE,
+                    pc::sound::END_FADE_SAMPLES))
       return failed(wav_->error());
   }
   return true;

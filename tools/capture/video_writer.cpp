@@ -8,9 +8,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/hardware/clock.h"
+#include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
 #include "tools/capture/video_picture.h"
 
@@ -239,19 +241,30 @@ struct VideoWriter::Impl {
     return encode(sound_encoder, audio, nullptr);
   }
 
-  // Sound up to sample `until` (counted from origin), silence where the recording ends.
-  bool write_sound(const RecordedSound& sound, uint64_t origin, int64_t until) {
+  // The sound's sample i (counted from origin), silence where the recording ends. The last
+  // block, up to `until`, fades out over the recording's last samples, as the desktop output
+  // ends.
+  static int16_t sample(const RecordedSound& sound, uint64_t origin, int64_t i, int64_t until,
+                        bool last) {
+    const int16_t s = sound.at(origin + static_cast<uint64_t>(i));
+    const int64_t left = until - i;
+    if (!last || left > pc::sound::END_FADE_SAMPLES) return s;
+    return static_cast<int16_t>(std::lround(s * double(left - 1) / pc::sound::END_FADE_SAMPLES));
+  }
+
+  // Sound up to sample `until` (counted from origin); `last` for the recording's end.
+  bool write_sound(const RecordedSound& sound, uint64_t origin, int64_t until, bool last) {
     const int64_t n = until - samples;
     if (n <= 0) return true;
     if (sound_encoder) {
       for (int64_t i = 0; i < n; ++i)
-        if (!encode_sample(sound.at(origin + static_cast<uint64_t>(samples + i)))) return false;
+        if (!encode_sample(sample(sound, origin, samples + i, until, last))) return false;
       samples = until;
       return true;
     }
     if (!check(av_new_packet(packet, static_cast<int>(n * 2)))) return false;
     for (int64_t i = 0; i < n; ++i) {
-      const int16_t s = sound.at(origin + static_cast<uint64_t>(samples + i));
+      const int16_t s = sample(sound, origin, samples + i, until, last);
       const uint16_t u = static_cast<uint16_t>(s);
       packet->data[2 * i] = static_cast<uint8_t>(u);
       packet->data[2 * i + 1] = static_cast<uint8_t>(u >> 8);
@@ -316,7 +329,8 @@ bool VideoWriter::add_frame(const uint32_t* scanout, const RecordedSound& sound,
   Impl& v = *impl_;
   // The recording trails emulated time by its filter's delay: what is missing comes later.
   const int64_t recorded = sound.end() > origin ? static_cast<int64_t>(sound.end() - origin) : 0;
-  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded))) return false;
+  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded), false))
+    return false;
   if (!v.check(av_frame_make_writable(v.frame))) return false;
   v.fill_picture(scanout);
   v.frame->pts = v.frames++;
@@ -328,7 +342,7 @@ uint64_t VideoWriter::sound_written() const { return static_cast<uint64_t>(impl_
 bool VideoWriter::finish(const RecordedSound& sound, uint64_t origin) {
   Impl& v = *impl_;
   bool ok = v.encode(v.encoder, v.video, nullptr) &&
-            v.write_sound(sound, origin, samples_before(v.frames)) &&
+            v.write_sound(sound, origin, samples_before(v.frames), true) &&
             (!v.sound_encoder || v.finish_sound()) && v.check(av_write_trailer(v.format));
   if (v.format->pb && v.format->pb->error < 0) ok = v.check(v.format->pb->error) && false;
   const bool closed = v.check(avio_closep(&v.format->pb));
