@@ -14,8 +14,8 @@ bool WavWriter::open(const std::string& path, uint64_t samples, unsigned rate, u
   file_.put32(36 + bytes);
   file_.write("WAVEfmt ", 8);
   file_.put32(16);
-  file_.put16(1);         // PCM
-  file_.put16(1);         // mono
+  file_.put16(1);  // PCM
+  file_.put16(1);  // mono
   file_.put32(rate);
   file_.put32(rate * 2);  // bytes per second
   file_.put16(2);         // bytes per frame
