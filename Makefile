@@ -12,7 +12,8 @@ WERROR ?= OFF
 ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DTRILU_WERROR=$(WERROR)
 
-.PHONY: all deps build demo demo-sample check test test-asan format-check golden docs clean
+.PHONY: all deps build demo demo-sample check test test-asan format-check golden docs clean \
+        web web-serve web-test web-bench
 
 all: build
 
@@ -40,11 +41,26 @@ test-asan: deps
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: WERROR = ON
-check: format-check test test-asan
+check: format-check test test-asan web-test
 
 # clang-format on the lines the change touches (scripts/check-format.sh says which).
 format-check: deps
 	@bash scripts/check-format.sh
+
+# The web site (both programs in WebAssembly) in build-web/site, and its browser test.
+WEB_PORT ?= 8070
+web: deps
+	@JOBS=$(JOBS) bash scripts/build-web.sh
+
+web-serve: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+
+web-test: build web
+	bash tests/web/run.sh build-web/site $(BUILD)/triluxor-capture
+
+web-bench: web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	node bench/web_figures.mjs build-web/site
 
 # Records the golden runs' digests anew, on purpose; the diff names the frames and the
 # stretches of sound that changed.
@@ -72,4 +88,4 @@ docs: build
 	CAPTURE=$(BUILD)/triluxor-capture bash scripts/make-docs.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-web

@@ -5,7 +5,9 @@ PKGS=(build-essential cmake pkg-config clang clang-format libclang-rt-dev libsdl
       libx11-dev libasound2-dev libwayland-dev
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux
       xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg
-      pulseaudio pulseaudio-utils)
+      pulseaudio pulseaudio-utils emscripten dpkg-dev nodejs chromium)
+# npm for the browser test's packages, unless a Node installation brought its own.
+command -v npm >/dev/null 2>&1 || PKGS+=(npm)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
