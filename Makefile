@@ -2,20 +2,28 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD ?= build-deb
 FUZZ_SECONDS ?= 60
 SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The builds below are quiet when there is nothing to do.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build demo demo-sample check test test-asan docs clean
+.PHONY: all deps deps-test build demo demo-sample check test test-asan fuzz soak deb docs clean
 
 all: build
 
+# The packages for building and running the programs; deps-test adds the tests' own.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh run
 
+deps-test:
+	@bash scripts/install-deps.sh test
+
+# The programs alone; `make test` builds the same tree with the tests.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
@@ -24,11 +32,13 @@ demo: build
 demo-sample: build
 	cd data && ../$(BUILD)/triluxor
 
-test: build
+test: deps-test
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON >/dev/null
+test-asan: deps-test
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
@@ -36,23 +46,35 @@ test-asan: deps
 check: test test-asan
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRILU_FUZZ=ON \
+fuzz: deps-test
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRILU_FUZZ=ON -DBUILD_TESTING=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_BUILD)
 
 # SOAK_FRAMES frames of each program under the sanitizers, both at once.
-soak: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON >/dev/null
+soak: deps-test
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target soak
 	cd $(ASAN_BUILD) && export TRILU_SOURCE=$(CURDIR) && \
 	  { ./tests/soak/soak --frames $(SOAK_FRAMES) --build trilumod & \
 	    ./tests/soak/soak --frames $(SOAK_FRAMES) --build triluxor & \
 	    wait -n && wait -n; }
 
+# The Debian package, built for /usr with Debian's hardening flags, the binaries stripped.
+buildflags = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+deb: deps-test
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DTRILU_INSTALL_GAMESDIR=games \
+	  -DCMAKE_C_FLAGS="$(call buildflags,CPPFLAGS) $(call buildflags,CFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(call buildflags,CPPFLAGS) $(call buildflags,CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(call buildflags,LDFLAGS)" >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@cd $(DEB_BUILD) && cpack -G DEB >cpack.log || { cat cpack.log >&2; exit 1; }
+	@ls $(DEB_BUILD)/triluxor_*.deb
+
 docs: build
 	CAPTURE=$(BUILD)/triluxor-capture bash scripts/make-docs.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
