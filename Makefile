@@ -70,6 +70,7 @@ deb: deps-test
 	  -DCMAKE_CXX_FLAGS="$(call buildflags,CPPFLAGS) $(call buildflags,CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(call buildflags,LDFLAGS)" >/dev/null
 	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@rm -f $(DEB_BUILD)/triluxor_*.deb
 	@cd $(DEB_BUILD) && cpack -G DEB >cpack.log || { cat cpack.log >&2; exit 1; }
 	@ls $(DEB_BUILD)/triluxor_*.deb
 

@@ -70,7 +70,9 @@ bool in_rounded_square(Point p) {
   return std::hypot(dx, dy) <= CORNER;
 }
 
-// The colour at one point, or false outside the icon. Lines are at least one pixel wide.
+// The colour at one point, or false outside the icon. Lines are at least 3/4 pixel wide;
+// below 32 pixels the stars are left out and the back edges are as bright as the front ones,
+// which the eye would not tell apart there.
 bool colour_at(Point p, const std::vector<Edge>& edges, double pixel, Rgb& c) {
   if (!in_rounded_square(p)) return false;
   const double t = (p.y - MARGIN) / (1 - 2 * MARGIN);
@@ -78,14 +80,15 @@ bool colour_at(Point p, const std::vector<Edge>& edges, double pixel, Rgb& c) {
     return static_cast<uint8_t>(top + (bottom - top) * t);
   };
   c = {mix(SKY_TOP.r, SKY_BOTTOM.r), mix(SKY_TOP.g, SKY_BOTTOM.g), mix(SKY_TOP.b, SKY_BOTTOM.b)};
+  const bool small = pixel > 1.0 / 32;
   for (const Star& s : STARS) {
-    if (std::hypot(p.x - s.x, p.y - s.y) <= std::max(s.r, pixel / 2)) c = STAR;
+    if (!small && std::hypot(p.x - s.x, p.y - s.y) <= s.r) c = STAR;
   }
-  const double half_width = std::max(LINE_WIDTH, pixel) / 2;
+  const double half_width = std::max(LINE_WIDTH, 0.75 * pixel) / 2;
   for (bool front : {false, true}) {
     for (const Edge& e : edges) {
       if (e.front != front || segment_distance(p, e.a, e.b) > half_width) continue;
-      c = front ? FRONT_EDGE : BACK_EDGE;
+      c = front || small ? FRONT_EDGE : BACK_EDGE;
     }
   }
   return true;
