@@ -71,7 +71,7 @@ deb: deps-test
 	  -DCMAKE_EXE_LINKER_FLAGS="$(call buildflags,LDFLAGS)" >/dev/null
 	@cmake --build $(DEB_BUILD) -j $(JOBS)
 	@rm -f $(DEB_BUILD)/triluxor_*.deb
-	@cd $(DEB_BUILD) && cpack -G DEB >cpack.log || { cat cpack.log >&2; exit 1; }
+	@cd $(DEB_BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
 	@ls $(DEB_BUILD)/triluxor_*.deb
 
 docs: build
