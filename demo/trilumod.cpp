@@ -1,5 +1,9 @@
 // trilumod: the demo with module music.
 #include "demo/program.h"
-#include "platform/hosts/desktop/desktop_host.h"
+#include "platform/hosts/desktop/launcher.h"
 
-int main() { return pc::run_on_desktop(trilumod::program_main); }
+int main(int argc, char** argv) {
+  const pc::desktop::ProgramInfo info{"trilumod", DEMO_VERSION,
+                                      "TRILUXOR, the VGA demo, with module music."};
+  return pc::desktop::launch(argc, argv, info, trilumod::program_main);
+}

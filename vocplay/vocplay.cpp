@@ -44,9 +44,11 @@ pc::FarPtr status_word_address() {
   return {pc::map_host_segment(&VOICESTATUSWORD, sizeof VOICESTATUSWORD), 0};
 }
 
+// The driver and the sample are only read: a read-only copy of them (an installed data folder)
+// opens as well as a writable one.
 void open_checked(pc::File& f, const char* name, pc::CodeAddr open_at, int32_t& size,
                   pc::CodeAddr size_at) {
-  pc::io_check(pc::file_open(f, name, pc::OpenMode::ReadWrite), open_at);
+  pc::io_check(pc::file_open(f, name, pc::OpenMode::Read), open_at);
   pc::io_check(pc::file_size(f, size), size_at);
 }
 
@@ -106,7 +108,7 @@ void VOCPLAYEXITPROC() {
 
 bool EXIST(std::string_view FILENAME) {
   pc::File f;
-  int err = pc::file_open(f, std::string(FILENAME), pc::OpenMode::ReadWrite);
+  int err = pc::file_open(f, std::string(FILENAME), pc::OpenMode::Read);
   if (err == pc::ioerr::OK) err = pc::file_close(f);
   return err == pc::ioerr::OK && !FILENAME.empty();
 }

@@ -9,6 +9,12 @@ namespace pc::console {
 namespace {
 int g_pending_scan = -1;      // second character of an extended key
 uint8_t g_start_mode = MODE_TEXT80;
+KeyReadHook g_on_key_read;
+
+uint8_t taken(uint8_t ch) {
+  if (g_on_key_read) g_on_key_read(ch);
+  return ch;
+}
 }  // namespace
 
 void clrscr() { host().console_clear(); }
@@ -32,14 +38,14 @@ uint8_t readkey() {
   if (g_pending_scan >= 0) {
     const auto s = static_cast<uint8_t>(g_pending_scan);
     g_pending_scan = -1;
-    return s;
+    return taken(s);
   }
   while (keyboard_empty())
-    if (!host().console_poll_keys(true)) return 13;   // no input can come: take it as Enter
+    if (!host().console_poll_keys(true)) return taken(13);   // no input can come: Enter
   const uint16_t k = keyboard_pop();
   const auto ch = static_cast<uint8_t>(k & 0xFF);
   if (ch == 0) g_pending_scan = k >> 8;
-  return ch;
+  return taken(ch);
 }
 
 void delay(unsigned ms) { host().console_delay(ms); }
@@ -59,6 +65,8 @@ void restore_start_mode() {
 }
 
 void reset() { g_pending_scan = -1; }
+
+void on_key_read(KeyReadHook hook) { g_on_key_read = std::move(hook); }
 
 void force_escape() {
   reset();

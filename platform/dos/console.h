@@ -2,6 +2,7 @@
 // Text is code page 437; keys without a character code read as 0, then the scan code.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace pc::console {
@@ -21,5 +22,9 @@ void reset();   // tests: forget a pending scan code
 // Drops every waiting key (a pending scan code too) and makes Esc the next character:
 // a closed window, a signal, or the last frame of a scripted run.
 void force_escape();
+
+// Called with each character readkey hands to the program (the desktop's key recording).
+using KeyReadHook = std::function<void(uint8_t)>;
+void on_key_read(KeyReadHook hook);
 
 }  // namespace pc::console

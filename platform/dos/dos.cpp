@@ -18,6 +18,8 @@ namespace {
 
 constexpr int CTRL_Z = 26;
 
+std::string g_last_opened, g_error_file;
+
 int error_from_errno(int e, const std::string& name) {
   switch (e) {
     case ENOENT: {
@@ -43,6 +45,7 @@ int error_from_errno(int e, const std::string& name) {
     r.AX = MODE_TEXT80;
     int10(r);
   }
+  g_error_file = error_at ? g_last_opened : std::string();
   if (error_at) {
     char report[64];
     std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.", code % 1000,
@@ -57,6 +60,7 @@ int error_from_errno(int e, const std::string& name) {
 
 int file_open(File& f, const std::string& name, OpenMode mode) {
   if (f.fp) return ioerr::OK;   // already open: reopening is not needed by any caller
+  g_last_opened = name;
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
   struct stat st{};
   if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ioerr::ACCESS_DENIED;
@@ -119,6 +123,8 @@ int file_read_line(File& f, std::string& line) {
   }
   return std::ferror(f.fp) ? ioerr::DISK_READ : ioerr::OK;
 }
+
+const std::string& run_error_file() { return g_error_file; }
 
 void halt(int code) { finish(code, nullptr); }
 

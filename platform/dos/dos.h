@@ -71,6 +71,10 @@ extern ExitProcFn ExitProc;
 // Stops with a run-time error when err is not 0 ({$I+} after a file operation).
 void io_check(int err, CodeAddr at);
 
+// The file named by the last open before a run-time error ended the program (the file that
+// error is about); empty when the program ended without one. The desktop launcher's hint.
+const std::string& run_error_file();
+
 // Thrown by halt; the program's main returns its code.
 struct ProgramEnd {
   int code;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 #ifdef TRILU_MOD
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::DemoRun;
 
-enum class Fault { Missing, Empty, Cut, Directory, Unreadable };
+enum class Fault { Missing, Empty, Cut, Directory, Unreadable, ReadOnly };
 
 struct FaultCase {
   const char* name;
@@ -75,6 +76,8 @@ const FaultCase CASES[] = {
     {"DriverCutBeforeSettings", "CT-VOICE.DRV", Fault::Cut, 16, 0, true},
     {"DriverDirectory", "CT-VOICE.DRV", Fault::Directory, 0, 0, true},
     {"DriverUnreadable", "CT-VOICE.DRV", Fault::Unreadable, 0, 0, true},
+    {"SampleReadOnly", "triluxor.voc", Fault::ReadOnly, 0, 0, false},   // an installed copy
+    {"DriverReadOnly", "CT-VOICE.DRV", Fault::ReadOnly, 0, 0, false},
 #endif
 };
 
@@ -86,6 +89,9 @@ void break_file(const FaultCase& c, const std::string& dir) {
     case Fault::Cut: fs::resize_file(p, c.cut_to); break;
     case Fault::Directory: fs::remove(p); fs::create_directory(p); break;
     case Fault::Unreadable: fs::permissions(p, fs::perms::none); break;
+    case Fault::ReadOnly:
+      fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      break;
   }
 }
 
@@ -112,6 +118,7 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
   const long handles = open_handles();
   EXPECT_EQ(run.run(), c.exit_code);
   EXPECT_EQ(open_handles(), handles) << "every file is closed again";
+  EXPECT_EQ(pc::run_error_file(), c.exit_code != 0 ? c.file : "") << "the file the report is about";
 
   const std::string& text = run.host.console;
   if (c.exit_code != 0) {

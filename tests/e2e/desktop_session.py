@@ -28,7 +28,7 @@ WINDOW_NAME = "TRILUXOR"
 
 
 class Session:
-    def __init__(self, command, data_dir, env):
+    def __init__(self, command, data_dir, env, stderr=subprocess.DEVNULL):
         self.master, self.slave = os.openpty()
         self.stty_before = self.stty()
         self.output = b""
@@ -38,7 +38,7 @@ class Session:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(command, cwd=data_dir, env=env, stdin=self.slave,
-                                     stdout=self.slave, stderr=subprocess.DEVNULL,
+                                     stdout=self.slave, stderr=stderr,
                                      preexec_fn=controlling_tty, close_fds=True)
 
     def stty(self):

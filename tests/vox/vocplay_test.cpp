@@ -133,15 +133,17 @@ TEST_F(VocPlay, TheExitProcedureHandsOnToTheOneBefore) {
   EXPECT_EQ(functions_called().back(), drv::UNINSTALL);
 }
 
-TEST_F(VocPlay, ExistNeedsAFileOpenForReadingAndWriting) {
+TEST_F(VocPlay, ExistNeedsAFileThatOpensForReading) {
   write_file(path("here"), {1});
   std::filesystem::create_directory(path("folder"));
   EXPECT_TRUE(EXIST("here"));
   EXPECT_FALSE(EXIST(""));
   EXPECT_FALSE(EXIST("absent"));
   EXPECT_FALSE(EXIST("folder"));
-  chmod(path("here").c_str(), 0444);
-  if (geteuid() != 0) {   // root may write any file
+  chmod(path("here").c_str(), 0444);   // an installed, read-only copy
+  EXPECT_TRUE(EXIST("here"));
+  chmod(path("here").c_str(), 0222);
+  if (geteuid() != 0) {   // root may read any file
     EXPECT_FALSE(EXIST("here"));
   }
 }

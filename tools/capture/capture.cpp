@@ -19,7 +19,7 @@
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
 #include "tools/capture/keyscript.h"
-#include "tools/capture/png_writer.h"
+#include "platform/hosts/png_writer.h"
 #include "tools/capture/recording.h"
 #include "tools/capture/wav_writer.h"
 

@@ -5,7 +5,7 @@
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
-#include "tools/capture/display_image.h"
+#include "platform/hosts/display_image.h"
 
 namespace {
 

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/hosts/desktop/pacing.h"
 #include "platform/hosts/desktop/sdl_audio.h"
 #include "platform/hosts/desktop/presenter.h"
+#include "platform/hosts/desktop/screenshot.h"
 #include "platform/hosts/desktop/signals.h"
 #include "platform/hosts/desktop/terminal.h"
 #include "platform/hosts/desktop/terminal_console.h"
@@ -24,7 +26,9 @@ using namespace desktop;
 
 class DesktopHost final : public Host {
  public:
-  DesktopHost() { audio_.open(); }
+  explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) {
+    audio_.open();
+  }
 
   void console_clear() override { console_.clear(); }
   void console_write(std::string_view cp437) override { console_.write(cp437); }
@@ -33,7 +37,10 @@ class DesktopHost final : public Host {
   void console_save_mode() override { terminal::save_and_enter_keys_mode(); }
   void console_restore_mode() override { terminal::restore(); }
 
-  bool display_available() override { return presenter_.available(); }
+  bool display_available() override {
+    no_display_ = !presenter_.available();
+    return !no_display_;
+  }
   void display_open() override {
     presenter_.open();
     signals::set_graphics(true);
@@ -48,7 +55,17 @@ class DesktopHost final : public Host {
   unsigned audio_rate() override { return audio_.rate(); }
   void audio_submit(const int16_t* samples, unsigned n) override { audio_.submit(samples, n); }
 
+  // Vertical retraces so far: the number of the frame being run (0 before the first).
+  uint64_t frames() const { return frames_; }
+  bool no_display() const { return no_display_; }
+  void end_console_line() { console_.fresh_line(); }
+
  private:
+  void save_screenshot();
+
+  const DesktopRun& run_;
+  uint64_t frames_ = 0;
+  bool no_display_ = false;
   TerminalConsole console_;
   SdlAudio audio_;
   Presenter presenter_;
@@ -57,11 +74,13 @@ class DesktopHost final : public Host {
 };
 
 void DesktopHost::retrace(uint64_t t_dots) {
+  ++frames_;
   sleep_until_ns(pacer_.due(t_dots, monotonic_now_ns()));
   if (!presenter_.is_open()) return;
   vga_scanout(frame_.data());
   presenter_.show(frame_.data());
   const WindowInput in = presenter_.take_input();
+  if (in.screenshot) save_screenshot();
   for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
   // Closing the window or a signal ends the demo as Esc does, in this frame.
   if (signals::take_quit_request() || in.quit) {
@@ -69,9 +88,18 @@ void DesktopHost::retrace(uint64_t t_dots) {
   }
 }
 
+// The note goes to the error stream, on a line of its own below the console's text.
+void DesktopHost::save_screenshot() {
+  const std::string note =
+      desktop::save_screenshot(run_.screenshots, run_.program, frames_, frame_.data());
+  console_.fresh_line();
+  std::fprintf(stderr, "%s\n", note.c_str());
+}
+
 // Puts the terminal and the signal handlers back however the program ends.
 struct RestoreOnExit {
   ~RestoreOnExit() {
+    console::on_key_read(nullptr);
     terminal::restore();
     set_host(nullptr);
     signals::uninstall();
@@ -81,14 +109,17 @@ struct RestoreOnExit {
 
 }  // namespace
 
-int run_on_desktop(const std::function<int()>& program) {
+DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& program) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   signals::install();
   const RestoreOnExit restore;
-  DesktopHost h;
+  DesktopHost h(run);
   set_host(&h);
   machine_reset();
-  return program();
+  if (run.keys) console::on_key_read([&](uint8_t ch) { run.keys->key(h.frames(), ch); });
+  const int code = program();
+  h.end_console_line();
+  return {code, h.no_display()};
 }
 
 }  // namespace pc

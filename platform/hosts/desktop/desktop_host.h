@@ -1,12 +1,30 @@
 // The desktop host: the terminal as the text console, an SDL2 window for the 320x200
 // display, SDL2 keys and audio, real-time pacing at the VGA refresh rate.
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <string>
+
+#include "platform/hosts/desktop/key_recorder.h"
+#include "platform/hosts/desktop/sdl_video.h"
 
 namespace pc {
 
+// What the launcher asks of a desktop run.
+struct DesktopRun {
+  std::string program;                   // its name, for the notes on the terminal
+  desktop::WindowStart window;
+  std::filesystem::path screenshots;     // where F12 saves its pictures
+  desktop::KeyRecorder* keys = nullptr;  // takes every character the demo reads, if set
+};
+
+struct DesktopEnd {
+  int code;           // the program's exit code
+  bool no_display;    // the VGA test found no display to open
+};
+
 // Installs the desktop host, powers on the emulated PC, runs the program and returns its
-// exit code with the terminal restored. The programs' main functions call it.
-int run_on_desktop(const std::function<int()>& program);
+// exit code with the terminal restored, the console's last line ended. The launcher calls it.
+DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& program);
 
 }  // namespace pc

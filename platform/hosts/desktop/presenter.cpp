@@ -29,8 +29,9 @@ std::thread thread_without_signals(std::function<void()> f) {
 
 }  // namespace
 
-Presenter::Presenter()
-    : newest_(PICTURE_WORDS), shown_(PICTURE_WORDS), thread_(thread_without_signals([this] { loop(); })) {}
+Presenter::Presenter(WindowStart start)
+    : newest_(PICTURE_WORDS), shown_(PICTURE_WORDS), video_(start),
+      thread_(thread_without_signals([this] { loop(); })) {}
 
 Presenter::~Presenter() {
   {
@@ -114,6 +115,7 @@ void Presenter::loop() {
     lock.lock();
     input_.keys.insert(input_.keys.end(), in.keys.begin(), in.keys.end());
     input_.quit = input_.quit || in.quit;
+    input_.screenshot = input_.screenshot || in.screenshot;
   }
   lock.unlock();
   video_.close();

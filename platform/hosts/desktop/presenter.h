@@ -17,7 +17,7 @@ namespace pc::desktop {
 
 class Presenter {
  public:
-  Presenter();
+  explicit Presenter(WindowStart start = {});
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
@@ -29,7 +29,7 @@ class Presenter {
   // Hands over one refresh (400 scan lines of 320 pixels); a newer one replaces a picture
   // not yet shown, so frames are dropped, never delayed.
   void show(const uint32_t* scanout);
-  // The window's keys and close request since the last call.
+  // The window's keys, close request and screenshot request since the last call.
   WindowInput take_input();
 
  private:

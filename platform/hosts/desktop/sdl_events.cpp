@@ -15,6 +15,10 @@ bool on_key_down(const SDL_KeyboardEvent& k, SdlVideo& video, WindowInput& in) {
     if (!k.repeat) video.toggle_fullscreen();
     return true;
   }
+  if (is_screenshot_key(k.keysym.scancode)) {
+    if (!k.repeat) in.screenshot = true;
+    return true;
+  }
   const auto key = bios_key_for(k.keysym.sym, k.keysym.scancode, k.keysym.mod);
   if (key) in.keys.push_back(*key);
   return key.has_value();

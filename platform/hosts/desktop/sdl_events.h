@@ -1,5 +1,5 @@
 // The window's events of one refresh: keys for the BIOS buffer, Alt+Enter for the window
-// itself, and a request to end when the window is closed.
+// itself, F12 for a screenshot, and a request to end when the window is closed.
 #pragma once
 #include <vector>
 
@@ -11,6 +11,7 @@ namespace pc::desktop {
 struct WindowInput {
   std::vector<BiosKey> keys;
   bool quit = false;
+  bool screenshot = false;
 };
 
 class WindowEvents {

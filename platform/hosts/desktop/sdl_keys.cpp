@@ -60,4 +60,6 @@ bool is_fullscreen_toggle(SDL_Keycode sym, uint16_t mod) {
   return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) && !(mod & KMOD_CTRL);
 }
 
+bool is_screenshot_key(SDL_Scancode code) { return code == SDL_SCANCODE_F12; }
+
 }  // namespace pc::desktop

@@ -19,7 +19,8 @@ SDL_Rect desktop_bounds() {
   return desk;
 }
 
-Rect windowed_size() {
+Rect windowed_size(int scale) {
+  if (scale > 0) return {0, 0, 320 * scale, 240 * scale};
   SDL_Rect desk{0, 0, 1280, 960};
   SDL_GetDisplayUsableBounds(0, &desk);
   return window_size_for(desk.w, desk.h);
@@ -54,14 +55,23 @@ bool SdlVideo::available() {
   return tried_ > 0;
 }
 
-void SdlVideo::open() {
-  if (window_ || !available()) return;
+SDL_Window* SdlVideo::create_window() {
+  constexpr Uint32 FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!start_.fullscreen) {
+    const Rect size = windowed_size(start_.scale);
+    return SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                            size.h, FLAGS);
+  }
   // Created over the whole desktop, so that it covers the screen even where no window
   // manager carries out the full-screen request.
   const SDL_Rect desk = desktop_bounds();
-  window_ = SDL_CreateWindow(TITLE, desk.x, desk.y, desk.w, desk.h,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
-                                 SDL_WINDOW_ALLOW_HIGHDPI);
+  return SDL_CreateWindow(TITLE, desk.x, desk.y, desk.w, desk.h,
+                          FLAGS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlVideo::open() {
+  if (window_ || !available()) return;
+  window_ = create_window();
   if (!window_) return;
   renderer_ = make_renderer(window_);
   if (renderer_)
@@ -74,8 +84,8 @@ void SdlVideo::open() {
   // Prescaled copies take the nearest pixel; without them the one scale is the smooth one.
   SDL_SetTextureScaleMode(scanout_, SDL_RenderTargetSupported(renderer_) ? SDL_ScaleModeNearest
                                                                          : SDL_ScaleModeLinear);
-  fullscreen_ = true;
-  SDL_ShowCursor(SDL_DISABLE);
+  fullscreen_ = start_.fullscreen;
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   SDL_DisableScreenSaver();
   SDL_StartTextInput();
 }
@@ -107,7 +117,7 @@ void SdlVideo::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(window_, 0);
-    const Rect size = windowed_size();
+    const Rect size = windowed_size(start_.scale);
     SDL_SetWindowSize(window_, size.w, size.h);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }

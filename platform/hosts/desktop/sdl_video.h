@@ -1,5 +1,5 @@
-// The SDL2 window that shows the 320x200 display: full screen at start, Alt+Enter to a
-// resizable window and back, the picture letterboxed to 4:3 in either.
+// The SDL2 window that shows the 320x200 display: full screen or a resizable window at
+// start, Alt+Enter from one to the other, the picture letterboxed to 4:3 in either.
 #pragma once
 #include <cstdint>
 
@@ -9,8 +9,15 @@ struct SDL_Texture;
 
 namespace pc::desktop {
 
+// How the window starts (the launcher's --window, --fullscreen and --scale).
+struct WindowStart {
+  bool fullscreen = true;
+  int scale = 0;   // the window is scale x (320x240); 0: the largest that fits the desktop
+};
+
 class SdlVideo {
  public:
+  explicit SdlVideo(WindowStart start = {}) : start_(start) {}
   ~SdlVideo();
   // A display can be opened (asked once; the answer is kept).
   bool available();
@@ -24,7 +31,9 @@ class SdlVideo {
  private:
   void release();
   SDL_Texture* prescaled_target(int kx, int ky);
+  SDL_Window* create_window();
 
+  WindowStart start_;
   int tried_ = 0;   // 0 not asked, 1 available, -1 not available
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -20,9 +20,18 @@ TerminalConsole::TerminalConsole() : decoder_(!terminal::input_is_tty()) {}
 
 void TerminalConsole::clear() {
   if (terminal::output_is_tty()) terminal::write_all("\x1b[H\x1b[2J");
+  at_line_start_ = true;
 }
 
-void TerminalConsole::write(std::string_view cp437) { terminal::write_all(cp437_to_utf8(cp437)); }
+void TerminalConsole::write(std::string_view cp437) {
+  if (cp437.empty()) return;
+  terminal::write_all(cp437_to_utf8(cp437));
+  at_line_start_ = cp437.back() == '\n';
+}
+
+void TerminalConsole::fresh_line() {
+  if (!at_line_start_) write("\r\n");
+}
 
 bool TerminalConsole::poll_keys(bool wait) {
   std::vector<BiosKey> keys;

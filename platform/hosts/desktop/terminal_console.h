@@ -17,9 +17,13 @@ class TerminalConsole {
   // Returns false once input has ended and nothing was decoded.
   bool poll_keys(bool wait);
   void delay(unsigned ms);
+  // Ends the line the console text stopped on, if it stopped within one, so that what
+  // follows on the terminal (a note, the shell's prompt) starts on a line of its own.
+  void fresh_line();
 
  private:
   TermKeyDecoder decoder_;
+  bool at_line_start_ = true;
   bool ended_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "tools/capture/display_image.h"
+#include "platform/hosts/display_image.h"
 
 #include <algorithm>
 

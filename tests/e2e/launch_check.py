@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""The desktop programs' command line, hints, screenshot key and key recording, run in a
+pseudo-terminal as a user does. Environment: TRILU_BUILD, TRILU_SOURCE.
+
+Scenarios:
+  options   --help and --version print and exit 0 before any title page or window; usage
+            errors exit 64, a key script that cannot be written 74
+  nodata    run where the data files are not: the run-time error report as it always was,
+            then one line on the error stream naming the file, the folder and the fix
+  nodisplay no display: the title page's message, then one line saying why
+  record    trilumod from another folder with --data, in a 640x480 window (--scale 2) that
+            Alt+Enter toggles: keys in the window (Ctrl+C among them, which leaves the
+            demo running) and the terminal, F12, Esc; the screenshot is a PNG of the demo,
+            the prompt starts on a line of its own, and the capture tool replaying the
+            recorded key script ends on the same frame and shows the screenshot's picture
+  readonly  triluxor in a read-only copy of its data plays its sample (SDL's disk audio);
+            as root the run is made as the user nobody, for whom the copy is read-only
+"""
+import array
+import os
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop_session as ds  # noqa: E402
+
+BUILD = os.environ["TRILU_BUILD"]
+DATA = os.path.join(os.environ["TRILU_SOURCE"], "data")
+DUMP_RECORD = 64772   # bytes of one frame in the capture tool's --dump
+NO_DISPLAY = {k: v for k, v in os.environ.items()
+              if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+
+
+def run_in_terminal(command, cwd, env, stderr_path, timeout=20):
+    with open(stderr_path, "wb") as err:
+        s = ds.Session(command, cwd, env, stderr=err)
+        code = s.wait_exit(timeout)
+    s.check_terminal_restored()
+    with open(stderr_path, "rb") as f:
+        return s, code, f.read().decode()
+
+
+def options(work):
+    err = os.path.join(work, "stderr")
+    env = dict(NO_DISPLAY, SDL_AUDIODRIVER="dummy")
+    for program, version in (("trilumod", "1.50"), ("triluxor", "1.20")):
+        path = os.path.join(BUILD, program)
+        s, code, _ = run_in_terminal([path, "--version"], work, env, err)
+        if code != 0 or s.output != f"{program} {version}\r\n".encode():
+            ds.fail(f"{program} --version: exit {code}, printed {s.output!r}")
+        s, code, _ = run_in_terminal([path, "--help"], work, env, err)
+        text = s.output.decode()
+        if code != 0 or not text.startswith(f"Usage: {program} ") or "TRILUXOR V" in text:
+            ds.fail(f"{program} --help: exit {code}, printed {text!r}")
+        for flag in ("--data DIR", "--window", "--fullscreen", "--scale N", "--record-keys FILE",
+                     "--screenshots DIR", "F12"):
+            if flag not in text:
+                ds.fail(f"{program} --help does not mention {flag}")
+    trilumod = os.path.join(BUILD, "trilumod")
+    cases = [(["--scale", "0"], 64, "--scale"), (["--scale"], 64, "--scale"),
+             (["--frobnicate"], 64, "--frobnicate"), (["--window=yes"], 64, "--window"),
+             (["--data", os.path.join(work, "absent")], 64, "absent"),
+             (["--screenshots", os.path.join(work, "absent")], 64, "absent"),
+             (["--record-keys", os.path.join(work, "absent", "keys")], 74, "absent/keys")]
+    for args, want, named in cases:
+        s, code, said = run_in_terminal([trilumod, *args], work, env, err)
+        if code != want or named not in said or s.output:
+            ds.fail(f"trilumod {args}: exit {code} (wanted {want}), stderr {said!r}, "
+                    f"stdout {s.output!r}")
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "w") as full:
+            code = subprocess.run([trilumod, "--version"], stdout=full, stderr=subprocess.PIPE,
+                                  timeout=20).returncode
+        if code != 74:
+            ds.fail(f"trilumod --version into a full device: exit {code}, expected 74")
+    print("ok: options")
+
+
+def nodata(work):
+    empty = os.path.join(work, "empty")
+    os.mkdir(empty)
+    err = os.path.join(work, "stderr")
+    env = dict(NO_DISPLAY, SDL_AUDIODRIVER="dummy")
+    trilumod = os.path.join(BUILD, "trilumod")
+    for args, fix in (([], "--data DIR"), (["--data", empty], "--data")):
+        s, code, said = run_in_terminal([trilumod, *args], empty, env, err)
+        if code != 2 or not re.fullmatch(rb"Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\r?\n",
+                                         s.output):
+            ds.fail(f"trilumod {args} without data: exit {code}, printed {s.output!r}")
+        lines = said.splitlines()
+        if (len(lines) != 1 or "triluxor.fnt" not in lines[0] or empty not in lines[0]
+                or fix not in lines[0]):
+            ds.fail(f"trilumod {args}: the hint is {said!r}")
+    print("ok: nodata")
+
+
+def nodisplay(work):
+    err = os.path.join(work, "stderr")
+    s, code, said = run_in_terminal([os.path.join(BUILD, "trilumod")], DATA,
+                                    dict(NO_DISPLAY, SDL_AUDIODRIVER="dummy"), err, 30)
+    if code != 1 or not re.search(rb"Sorry, you need a VGA-adapter!\r\r?\n$", s.output):
+        ds.fail(f"without a display: exit {code}, printed {s.output!r}")
+    if "no display could be opened" not in said or "triluxor-capture" not in said:
+        ds.fail(f"without a display the error stream says {said!r}")
+    print("ok: nodisplay")
+
+
+def png_pixels(path):
+    """Width, height and RGB bytes of a PNG, decoded by ffprobe and ffmpeg."""
+    probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries",
+                            "stream=codec_name,width,height", "-of", "csv=p=0", path],
+                           capture_output=True, text=True, check=True)
+    codec, w, h = probe.stdout.strip().split(",")
+    if codec != "png":
+        ds.fail(f"{path} is {codec}, not a PNG")
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt",
+                          "rgb24", "-"], capture_output=True, check=True).stdout
+    return int(w), int(h), raw
+
+
+def read_key_script(path):
+    items = []
+    with open(path) as f:
+        for item in f.read().split():
+            frame, key = item.split(":", 1)
+            items.append((int(frame), key))
+    return items
+
+
+def record(work):
+    here = os.path.join(work, "elsewhere")
+    os.mkdir(here)
+    keys = os.path.join(here, "keys.txt")
+    err = os.path.join(work, "stderr")
+    command = [os.path.join(BUILD, "trilumod"), "--data", DATA, "--window", "--scale", "2",
+               "--record-keys", "keys.txt"]
+    with open(err, "wb") as err_file:
+        s = ds.Session(command, here, dict(os.environ, SDL_AUDIODRIVER="dummy"), stderr=err_file)
+        s.wait_for_text("press any key", 30)
+        s.type(b"\r")
+        wid = ds.find_window(20)
+        time.sleep(1.0)
+        wid = ds.find_window(5)
+        if ds.window_geometry(wid) != (640, 480):
+            ds.fail(f"--scale 2 gave a window of {ds.window_geometry(wid)}")
+        ds.press(wid, "alt+Return")
+        if ds.window_geometry(wid) != ds.screen_size():
+            ds.fail("Alt+Enter from the window did not give full screen")
+        ds.press(wid, "alt+Return")
+        if ds.window_geometry(wid) != (640, 480):
+            ds.fail(f"Alt+Enter back gave {ds.window_geometry(wid)}, not the 640x480 window")
+        for key in ("space", "f", "3", "X", "ctrl+c", "c"):
+            ds.press(wid, key)
+        s.type(b"s")   # keys typed in the terminal count as well
+        time.sleep(0.5)
+        ds.press(wid, "F12")
+        end = time.monotonic() + 10
+        while "saved as" not in open(err).read() and time.monotonic() < end:
+            time.sleep(0.1)
+        ds.press(wid, "Escape")
+        ds.expect_clean_end(s, 0)
+    if not re.search(rb"press any key\.\.\.\r\r?\n$", s.output):
+        ds.fail(f"the terminal's last line is not ended: {s.output[-60:]!r}")
+    note = open(err).read()
+    m = re.fullmatch(r"trilumod: frame (\d+) saved as (\S+)\n", note)
+    if not m or os.path.dirname(m.group(2)) != here:
+        ds.fail(f"the screenshot note is {note!r}")
+    shot_frame, shot = int(m.group(1)), m.group(2)
+    w, h, shot_rgb = png_pixels(shot)
+    lit = sum(1 for i in range(0, len(shot_rgb), 3) if shot_rgb[i:i + 3] != b"\0\0\0")
+    if (w, h) != (640, 480) or lit < 2000:
+        ds.fail(f"the screenshot is {w}x{h} with {lit} lit pixels")
+
+    script = read_key_script(keys)
+    # Ctrl+C in the window is only a key (character 3), which the demo ignores.
+    if [k for _, k in script] != ["space", "f", "3", "X", "#3", "c", "s", "esc"]:
+        ds.fail(f"the recorded keys are {script}")
+    if [f for f, _ in script] != sorted(f for f, _ in script) or script[-1][0] <= shot_frame:
+        ds.fail(f"the recorded frames are out of order: {script}, screenshot at {shot_frame}")
+    replay_png = replay(work, "replay", open(keys).read(), shot_frame, script[-1][0] + 100)
+    if png_pixels(replay_png)[2] != shot_rgb:
+        ds.fail(f"the replay's frame {shot_frame} is not the screenshot")
+    unkeyed_png = replay(work, "unkeyed", "", shot_frame, shot_frame)
+    if png_pixels(unkeyed_png)[2] == shot_rgb:
+        ds.fail("the keys made no difference to the picture: the comparison proves nothing")
+    print(f"ok: record ({len(script)} keys, screenshot of frame {shot_frame}, "
+          f"Esc in frame {script[-1][0]})")
+
+
+def replay(work, name, script, shot_frame, frames):
+    """The capture tool's run of the script; its frame shot_frame as a PNG. The run must
+    end at the script's Esc, or at `frames` without one."""
+    out = os.path.join(work, name)
+    os.mkdir(out)
+    dump = os.path.join(out, "dump.bin")
+    subprocess.run([os.path.join(BUILD, "triluxor-capture"), "--data", DATA, "--frames",
+                    str(frames), "--keys", script, "--png", out, "--every", str(shot_frame),
+                    "--dump", dump], stdout=subprocess.DEVNULL, check=True, timeout=120)
+    esc = [int(item.split(":")[0]) for item in script.split() if item.endswith(":esc")]
+    ran = os.path.getsize(dump) // DUMP_RECORD
+    if ran != (esc[-1] if esc else frames):
+        ds.fail(f"the capture tool's {name} ran {ran} frames")
+    return os.path.join(out, f"frame-{shot_frame:06d}.png")
+
+
+def peak(path):
+    a = array.array("h")
+    data = open(path, "rb").read()
+    a.frombytes(data[:len(data) // 2 * 2])
+    return max(map(abs, a), default=0)
+
+
+def readonly(work):
+    ro = os.path.join(work, "ro")
+    os.mkdir(ro)
+    for name in ("triluxor.fnt", "triluxor.3dd", "triluxor.voc", "CT-VOICE.DRV"):
+        shutil.copy(os.path.join(DATA, name), ro)
+        os.chmod(os.path.join(ro, name), 0o444)
+    os.chmod(ro, 0o555)
+    out = os.path.join(work, "out")
+    os.mkdir(out)
+    os.chmod(out, 0o777)
+    os.chmod(work, 0o755)
+    as_user = []
+    if os.geteuid() == 0:   # root may write any file: run as a user for whom the copy is read-only
+        as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+        probe = subprocess.run([*as_user, "sh", "-c", f'test -x "$1" && ! test -w "$2"', "-",
+                                os.path.join(BUILD, "triluxor"), os.path.join(ro, "CT-VOICE.DRV")])
+        if shutil.which("setpriv") is None or probe.returncode != 0:
+            print("skip: readonly (running as root, and the user nobody cannot run "
+                  f"{BUILD}/triluxor or may write the copy)")
+            return
+    sound = os.path.join(out, "sound.raw")
+    env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound)
+    s = ds.Session([*as_user, os.path.join(BUILD, "triluxor")], ro, env)
+    ds.start_graphics(s, None)
+    time.sleep(2)
+    subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+    ds.expect_clean_end(s, 0)
+    level = peak(sound)
+    if level < 8000:
+        ds.fail(f"triluxor in a read-only copy of its data is silent (peak {level})")
+    print(f"ok: readonly (peak {level}{', as nobody' if as_user else ''})")
+
+
+def main():
+    work = tempfile.mkdtemp()
+    try:
+        for name in sys.argv[1:]:
+            globals()[name](work)
+            shutil.rmtree(work, ignore_errors=True)
+            os.mkdir(work)
+    finally:
+        for root, dirs, _ in os.walk(work):
+            for d in dirs:
+                os.chmod(os.path.join(root, d), stat.S_IRWXU)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
