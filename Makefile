@@ -10,7 +10,8 @@ CMAKE_FLAGS ?=
 # The builds below are quiet when there is nothing to do.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-test build demo demo-sample check test test-asan fuzz soak deb docs clean
+.PHONY: all deps deps-test build demo demo-sample check test test-asan golden fuzz soak deb docs \
+        clean
 
 all: build
 
@@ -44,6 +45,12 @@ test-asan: deps-test
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: test test-asan
+
+# Records the golden runs' digests anew, on purpose; the diff names the frames and the
+# stretches of sound that changed.
+golden: deps-test build
+	python3 tests/golden/golden.py record --capture $(BUILD)/triluxor-capture --data data
+	@git diff --stat -- tests/golden
 
 # libFuzzer with clang: every reader's fuzzer for FUZZ_SECONDS.
 fuzz: deps-test

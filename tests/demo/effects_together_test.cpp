@@ -10,6 +10,7 @@
 #include "demo/state.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/vga.h"
+#include "tests/demo/bounce_lines.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 
@@ -98,7 +99,7 @@ TEST(EffectsTogether, ScriptedRunRecordByRecord) {
     check_band(f);
     check_drawing_area(f, t);
     ASSERT_EQ(pc::vga_start_address(), 640);
-    const uint16_t split = f > 1 ? SINUSTABLE[((f - 1) / 2) % 20] : 0x3FF;
+    const uint16_t split = f > 1 ? BOUNCE_LINES[((f - 1) / 2) % 20] : 0x3FF;
     ASSERT_EQ(pc::vga_line_compare(), split) << f;
     EXPECT_FALSE(f == FIREWORKS_ON + 1 && t.trail_seen) << "the launch draws nothing";
     ++checked;

@@ -162,21 +162,31 @@ TEST(FaultyDataFile, IntactFilesPlaySound) {
 }
 
 #ifdef TRILU_MOD
-// Damaged modules written by others: each loads or is refused, and never brings the demo
-// down (one of them made the player write through a sample the file lacks).
+// Damaged modules: each loads or is refused, and never brings the demo down (one such file
+// made the player write through a sample the file lacks).
+void expect_demo_survives(const std::string& what, const std::vector<uint8_t>& module) {
+  DemoRun run;
+  run.dir = testing_support::fixture_dir(DATA_FILES);
+  testing_support::write_bytes(run.dir + "/triluxor.mod", module);
+  run.host.audio = true;
+  run.frames = 200;
+  EXPECT_EQ(run.run(), 0) << what;
+  EXPECT_FALSE(pc::modkit::playing()) << what;
+  fs::remove_all(run.dir);
+}
+
 TEST(FaultyDataFile, DamagedModulesNeverStopTheDemo) {
+  const auto good = testing_support::read_bytes(testing_support::data_dir() + "/triluxor.mod");
+  for (const auto& d : testing_support::damaged_modules(good)) expect_demo_survives(d.what, d.bytes);
+}
+
+TEST(FaultyDataFile, DamagedModulesWrittenByOthersNeverStopTheDemo) {
+  const std::string corpus = testing_support::outside_corpus();
+  if (corpus.empty()) GTEST_SKIP() << testing_support::NO_OUTSIDE_CORPUS;
   for (const char* name : {"play_mod_bad_invloop.mod", "load_mod_no_valid_orders.mod",
                            "load_mod_no_null_terminator.mod", "load_st_truncated.mod",
                            "load_hmn_truncated.mod"}) {
-    DemoRun run;
-    run.dir = testing_support::fixture_dir(DATA_FILES);
-    fs::copy_file(testing_support::shared_dir() + "/testdata/modules/" + name,
-                  run.dir + "/triluxor.mod", fs::copy_options::overwrite_existing);
-    run.host.audio = true;
-    run.frames = 200;
-    EXPECT_EQ(run.run(), 0) << name;
-    EXPECT_FALSE(pc::modkit::playing()) << name;
-    fs::remove_all(run.dir);
+    expect_demo_survives(name, testing_support::read_bytes(corpus + "/modules/" + name));
   }
 }
 #endif

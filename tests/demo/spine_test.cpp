@@ -8,6 +8,7 @@
 #include "platform/dos/bios.h"
 #include "platform/hardware/clock.h"
 #include "platform/hardware/vga.h"
+#include "tests/demo/bounce_lines.h"
 #include "tests/support/demo_run.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(Spine, SplitLineBouncesThroughTheTable) {
   ASSERT_EQ(split.size(), 41u);
   EXPECT_EQ(split[0], 0x3FF) << "no split before the first frame sets it";
   // Frame k (from 1) sets entry (k div 2) mod 20; the record after it shows that.
-  for (int k = 1; k < 41; ++k) EXPECT_EQ(split[k], SINUSTABLE[(k / 2) % 20]) << "frame " << k;
+  for (int k = 1; k < 41; ++k) EXPECT_EQ(split[k], BOUNCE_LINES[(k / 2) % 20]) << "frame " << k;
 }
 
 TEST(Spine, MovingCentreFollowsTheSineTable) {
@@ -73,6 +74,10 @@ TEST(Spine, StartValuesAfterInitAndTheEndInTextMode) {
     EXPECT_EQ(DXGRAD, 2);
     EXPECT_EQ(DYGRAD, 5);
     EXPECT_EQ(DZGRAD, 2);
+    EXPECT_EQ(STARY0, 300);
+    EXPECT_EQ(STARNO, 40);
+    EXPECT_EQ(Z0, 16300);
+    EXPECT_TRUE(D3START);
     EXPECT_EQ(pc::vga_start_address(), 640);
     // The first roll has been made in memory before the wait; the DAC is written after it.
     for (int k = 0; k < 23; ++k)

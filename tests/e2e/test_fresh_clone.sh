@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The README's front door from a fresh clone of the committed tree, on a machine with only
-# the run-time packages: `make build` without warnings, quiet once up to date, with neither
-# the tests nor video output; then `make demo` under a virtual X display in a pseudo-terminal,
-# as a newcomer types it: a key for the title page, Esc in the window, exit code 0. Then the
-# installed copy, run from a folder without data, finds its installed data folder.
+# The README's front door from a fresh clone of the committed tree, alone in its folder, on
+# a machine with only the run-time packages: `make build` without warnings, quiet once up to
+# date, with neither the tests nor video output; then `make demo` under a virtual X display
+# in a pseudo-terminal, as a newcomer types it: a key for the title page, Esc in the window,
+# exit code 0. Then the installed copy, run from a folder without data, finds its installed
+# data folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in git make xvfb-run xdotool xwininfo python3; do
@@ -11,11 +12,11 @@ for tool in git make xvfb-run xdotool xwininfo python3; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A user's clone has nothing beside it: no outside corpus, no shared folder.
 git clone -q "$TRILU_SOURCE" "$work/main"
-ln -s "$(cd "$TRILU_SOURCE/.." && pwd)/shared" "$work/shared"
 clone="$work/main"
 # Run as from a fresh shell, not as a child of the make that runs the tests.
-unset MAKEFLAGS MFLAGS MAKELEVEL
+unset MAKEFLAGS MFLAGS MAKELEVEL TRILU_TESTDATA
 
 # Only the run-time packages: pkg-config sees none of the files the test packages add (FFmpeg's
 # libraries among them); GoogleTest is found by CMake only when the tests are built.

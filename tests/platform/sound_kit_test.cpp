@@ -15,6 +15,7 @@
 #include "platform/hardware/ports.h"
 #include "platform/hardware/sound.h"
 #include "tests/platform/sound_fixture.h"
+#include "tests/support/testdata.h"
 
 namespace {
 
@@ -199,9 +200,25 @@ TEST_F(Kit, AnyOtherPortGetsOneByteATick) {
   EXPECT_LT(rms(wav, 0, wav.size()), 1) << "nothing reaches the card";
 }
 
+// Damaged copies of the demo's own module load or are refused; either way nothing crashes,
+// hangs or reads outside the file (the sanitizer build checks that).
+TEST_F(Kit, DamagedModulesDoNoHarm) {
+  const auto good = testing_support::read_bytes(testing_support::data_dir() + "/triluxor.mod");
+  for (const auto& d : testing_support::damaged_modules(good)) {
+    SCOPED_TRACE(d.what);
+    pc::machine_reset();
+    kit::set_heap_limit(600000);
+    const uint8_t r = kit::DOIT(temp_file("damaged.mod", d.bytes), kit::IDENTIFYSB(), 0, 8000);
+    EXPECT_TRUE(r == 0 || r == 1) << int(r);
+    play(1.0);
+    kit::ENDIT();
+  }
+}
+
 TEST_F(Kit, RealWorldModulesPlayAndDamagedOnesDoNoHarm) {
-  const std::string dir = std::string(std::getenv("TRILU_SOURCE") ? std::getenv("TRILU_SOURCE") : ".") +
-                          "/../shared/testdata/modules";
+  const std::string corpus = testing_support::outside_corpus();
+  if (corpus.empty()) GTEST_SKIP() << testing_support::NO_OUTSIDE_CORPUS;
+  const std::string dir = corpus + "/modules";
   // Damaged files may load or not; either way nothing crashes or hangs.
   struct Case {
     const char* file;

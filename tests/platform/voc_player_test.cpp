@@ -11,6 +11,7 @@
 
 #include "platform/hardware/clock.h"
 #include "platform/libs/voicedrv_voc.h"
+#include "tests/support/testdata.h"
 
 namespace {
 
@@ -150,13 +151,8 @@ TEST(VocPlayer, WhatCannotBePlayedEndsTheOutput) {
   }
 }
 
-Bytes read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), {});
-}
-std::string voc_dir() {
-  const char* s = std::getenv("TRILU_SOURCE");
-  return std::string(s ? s : ".") + "/../shared/testdata/voc/";
+Bytes sox_file(const std::string& name) {
+  return testing_support::read_bytes(testing_support::sox_voc(name));
 }
 
 TEST(VocPlayer, RealFilesPlayThroughAndEnd) {
@@ -169,7 +165,7 @@ TEST(VocPlayer, RealFilesPlayThroughAndEnd) {
   // do not make a block that fits, so the output ends there.
   for (const Case c : {Case{"sine440-11k-u8.voc", 16538, 10989}, Case{"long-8k-u8.voc", 96000, 8000},
                        Case{"stereo-22k-u8.voc", 22050, 22050}, Case{"chord-22k-s16.voc", 44096, 22050}}) {
-    const Bytes file = read_file(voc_dir() + c.file);
+    const Bytes file = sox_file(c.file);
     ASSERT_GT(file.size(), 26u) << c.file;
     const Played p = play(Bytes(file.begin() + 26, file.end()));
     EXPECT_FALSE(p.still_playing) << c.file;
@@ -181,17 +177,29 @@ TEST(VocPlayer, RealFilesPlayThroughAndEnd) {
   }
 }
 
+// Whether a chain of blocks holds a repeat start, walked by the format's own framing (type,
+// 24-bit length) up to the terminator or the first block that does not fit.
+bool holds_repeat(const Bytes& b) {
+  for (size_t at = 0; at + 4 <= b.size() && b[at] != 0;) {
+    if (b[at] == 6) return true;
+    at += 4 + (b[at + 1] | b[at + 2] << 8 | b[at + 3] << 16);
+  }
+  return false;
+}
+
 // Damaged files: every read stays inside the bytes given (the sanitizer build checks it),
-// and playing to any time ends.
-TEST(VocPlayer, DamagedFilesNeverReadOutsideTheirBytes) {
+// every level comes in time order and not before it is due, never more than one a
+// microsecond (the shortest time constant), and without a repeat a file of at most 626 bytes has ended within the hour.
+TEST(VocPlayer, DamagedFilesNeverReadOutsideTheirBytesAndEnd) {
   std::vector<Bytes> seeds;
   for (const char* f : {"sine440-11k-u8.voc", "stereo-22k-u8.voc", "chord-22k-s16.voc"}) {
-    const Bytes file = read_file(voc_dir() + f);
+    const Bytes file = sox_file(f);
     seeds.emplace_back(file.begin() + 26, file.begin() + std::min<size_t>(file.size(), 26 + 600));
   }
   seeds.push_back(cat({block(6, {3, 0}), block(8, {0x53, 0xE9, 0, 1}), pcm8({1, 2}), block(3, {9, 0, 100}),
                        block(7, {}), block(2, {3}), END}));
   std::mt19937 rng(1234);
+  int ended = 0;
   for (int round = 0; round < 20000; ++round) {
     Bytes b = seeds[rng() % seeds.size()];
     const int edits = 1 + static_cast<int>(rng() % 8);
@@ -205,9 +213,27 @@ TEST(VocPlayer, DamagedFilesNeverReadOutsideTheirBytes) {
     }
     VocPlayer p;
     p.start(b, 0);
-    uint64_t t = 0;
-    for (int step = 0; step < 8 && p.run_to(t, [](uint64_t, uint8_t) {}); ++step) t += pc::DOT_CLOCK_HZ;
+    uint64_t t = 0, last = 0, count = 0;
+    bool playing = true, in_order = true;
+    const auto sink = [&](uint64_t at, uint8_t) {
+      in_order &= at >= last && at <= t;
+      last = at;
+      ++count;
+    };
+    for (int step = 0; step < 8 && playing; ++step) {
+      t += pc::DOT_CLOCK_HZ;
+      playing = p.run_to(t, sink);
+    }
+    ASSERT_TRUE(in_order) << "round " << round;
+    ASSERT_LE(count, 1000000u * 8 + 1) << "round " << round;
+    if (!holds_repeat(b)) {
+      t = FOREVER;
+      ASSERT_FALSE(playing && p.run_to(t, sink)) << "round " << round << " plays on";
+      ASSERT_TRUE(in_order) << "round " << round;
+    }
+    ended += !p.playing();
   }
+  EXPECT_GT(ended, 10000) << "most damaged files end";
 }
 
 }  // namespace

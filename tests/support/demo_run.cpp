@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace testing_support {
 
-std::string source_dir() {
-  const char* s = std::getenv("TRILU_SOURCE");
-  return s ? s : fs::current_path().string();
-}
-std::string data_dir() { return source_dir() + "/data"; }
-std::string shared_dir() { return source_dir() + "/../shared"; }
-
 std::string fixture_dir(const std::vector<std::string>& copy_from_data) {
   std::string templ = (fs::temp_directory_path() / "trilu-XXXXXX").string();
   const std::string dir = mkdtemp(templ.data());

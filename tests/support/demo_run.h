@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/hosts/host_headless.h"
+#include "tests/support/testdata.h"
 
 namespace testing_support {
 
@@ -24,9 +25,6 @@ struct DemoRun {
   int run();   // whole main sequence; returns the exit code
 };
 
-std::string source_dir();      // the project's source tree
-std::string data_dir();        // its data/ directory
-std::string shared_dir();      // ../shared beside the project
 // A temporary directory with copies of the named data files (for fault fixtures).
 std::string fixture_dir(const std::vector<std::string>& copy_from_data = {});
 

@@ -149,7 +149,7 @@ TEST_F(VocPlay, ExistNeedsAFileThatOpensForReading) {
 }
 
 TEST_F(VocPlay, ALongSampleLiesInItsBlockWithoutGaps) {
-  const Bytes file = read_file(testing_support::shared_dir() + "/testdata/voc/long-8k-u8.voc");
+  const Bytes file = testing_support::read_bytes(testing_support::sox_voc("long-8k-u8.voc"));
   ASSERT_EQ(file.size(), 96033u);
   write_file(path("triluxor.voc"), file);
   pc::FarPtr mem;

@@ -1,0 +1,116 @@
+// The VGA's registers as the program reaches them through ports: the default palette of
+// the mode set, the DAC's index stepping, and the CRT controller's 5-bit index.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/hardware/ports.h"
+#include "platform/hardware/vga.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/machine.h"
+#include "tests/support/testdata.h"
+
+namespace {
+
+using Rgb = std::array<uint8_t, 3>;
+
+class Vga : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::set_host(&host);
+    pc::machine_reset();
+  }
+  pc::HeadlessHost host;
+};
+
+// The standard table from the tests' own data file: "index red green blue" lines.
+std::array<Rgb, 256> standard_palette() {
+  std::ifstream f(testing_support::source_dir() + "/tests/data/vga-default-palette.txt");
+  std::array<Rgb, 256> p{};
+  std::array<bool, 256> seen{};
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    unsigned i, r, g, b;
+    if (!(in >> i >> r >> g >> b) || i > 255) ADD_FAILURE() << "bad line: " << line;
+    else p[i] = {uint8_t(r), uint8_t(g), uint8_t(b)}, seen[i] = true;
+  }
+  for (int i = 0; i < 256; ++i) EXPECT_TRUE(seen[i]) << "entry " << i << " missing from the file";
+  return p;
+}
+
+Rgb read_entry() {
+  Rgb c;
+  for (auto& v : c) v = pc::inb(pc::DAC_DATA);
+  return c;
+}
+
+TEST_F(Vga, ModeSetLoadsTheStandardDefaultPalette) {
+  const auto standard = standard_palette();
+  pc::vga_set_mode13();
+  pc::outb(pc::DAC_READ_INDEX, 0);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(read_entry(), standard[i]) << "entry " << i;
+  EXPECT_EQ(pc::VGA_DEFAULT_PALETTE, standard);
+}
+
+// Each index register steps to the next entry after three bytes, from 255 on to 0; the
+// write index reads back from 3C8h; a new index starts again at red; data are 6 bits.
+TEST_F(Vga, DacIndicesStepAfterEveryThirdByte) {
+  pc::outb(pc::DAC_WRITE_INDEX, 254);
+  for (uint8_t v : {1, 2, 3, 4, 5, 6, 7, 8, 0xFF}) pc::outb(pc::DAC_DATA, v);
+  EXPECT_EQ(pc::inb(pc::DAC_WRITE_INDEX), 1);
+  EXPECT_EQ(pc::vga().dac[254], (Rgb{1, 2, 3}));
+  EXPECT_EQ(pc::vga().dac[255], (Rgb{4, 5, 6}));
+  EXPECT_EQ(pc::vga().dac[0], (Rgb{7, 8, 0x3F}));
+
+  pc::outb(pc::DAC_WRITE_INDEX, 9);
+  pc::outb(pc::DAC_DATA, 40);
+  pc::outb(pc::DAC_WRITE_INDEX, 10);   // a new index: red again
+  for (uint8_t v : {11, 12, 13}) pc::outb(pc::DAC_DATA, v);
+  EXPECT_EQ(pc::vga().dac[10], (Rgb{11, 12, 13}));
+  EXPECT_EQ(pc::inb(pc::DAC_WRITE_INDEX), 11);
+
+  pc::outb(pc::DAC_READ_INDEX, 255);
+  EXPECT_EQ(read_entry(), (Rgb{4, 5, 6}));
+  EXPECT_EQ(read_entry(), (Rgb{7, 8, 0x3F}));
+  pc::inb(pc::DAC_DATA);
+  pc::outb(pc::DAC_READ_INDEX, 10);    // a new index: red again
+  EXPECT_EQ(read_entry(), (Rgb{11, 12, 13}));
+}
+
+// The index register holds 5 bits (registers 00h..18h exist); the bits above are ignored.
+TEST_F(Vga, CrtcIndexKeepsItsLowFiveBits) {
+  struct Case {
+    uint8_t index_written;
+    uint8_t reg;
+  };
+  for (const Case c : {Case{0x0C, 0x0C}, Case{0xEC, 0x0C}, Case{0x2D, 0x0D}, Case{0xF8, 0x18},
+                       Case{0x47, 0x07}}) {
+    SCOPED_TRACE(int(c.index_written));
+    pc::vga().crtc.fill(0);
+    pc::outb(pc::CRTC_INDEX, c.index_written);
+    EXPECT_EQ(pc::inb(pc::CRTC_INDEX) & 0x1F, c.reg);
+    pc::outb(pc::CRTC_DATA, 0x5A);
+    for (int r = 0; r < 0x19; ++r) EXPECT_EQ(pc::vga().crtc[r], r == c.reg ? 0x5A : 0) << r;
+    EXPECT_EQ(pc::inb(pc::CRTC_DATA), 0x5A);
+  }
+  // Indices 19h..1Fh name no register: writes there change none.
+  pc::vga().crtc.fill(0);
+  for (uint8_t i = 0x19; i <= 0x1F; ++i) {
+    pc::outb(pc::CRTC_INDEX, i);
+    pc::outb(pc::CRTC_DATA, 0x77);
+  }
+  for (int r = 0; r < 0x19; ++r) EXPECT_EQ(pc::vga().crtc[r], 0) << r;
+  // The start address and line compare the display uses come from the masked registers.
+  pc::outb(pc::CRTC_INDEX, 0xEC);
+  pc::outb(pc::CRTC_DATA, 0x12);
+  pc::outb(pc::CRTC_INDEX, 0xED);
+  pc::outb(pc::CRTC_DATA, 0x34);
+  EXPECT_EQ(pc::vga_start_address(), 0x1234);
+}
+
+}  // namespace
