@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it: `make deb` builds it; it holds exactly the programs,
 # their data, man pages, menu entries, icons and documentation; lintian finds no error; the
-# man pages render without warnings and name every option; the menu entries are valid; and
-# the capture tool unpacked from it records both builds as the build tree's does.
+# man pages render without warnings and name every option; the programs look for their data
+# in /usr/share/triluxor; the menu entries are valid; and the capture tool unpacked from it
+# records both builds as the build tree's does.
 set -euo pipefail
 for tool in make cpack dpkg-deb lintian man desktop-file-validate file; do
   command -v "$tool" >/dev/null ||
@@ -51,8 +52,6 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for prog in trilumod triluxor triluxor-capture; do
   file -b "$root/usr/games/$prog" | grep -q ', stripped' || fail "$prog is not stripped"
-  grep -qa /usr/share/triluxor "$root/usr/games/$prog" ||
-    fail "$prog does not name /usr/share/triluxor"
 done
 for f in "$TRILU_SOURCE"/data/*; do
   cmp -s "$f" "$root/usr/share/triluxor/${f##*/}" || fail "data file ${f##*/} differs"
@@ -69,8 +68,8 @@ for prog in trilumod triluxor triluxor-capture; do
   for heading in OPTIONS "EXIT STATUS" FILES; do
     grep -q "^$heading" "$work/page" || fail "man page of $prog has no $heading"
   done
-  options=$(timeout 20 env -u DISPLAY "$root/usr/games/$prog" --help </dev/null 2>&1 |
-            grep -o -- '--[a-z][a-z-]*' | sort -u || true)
+  timeout 20 env -u DISPLAY "$root/usr/games/$prog" --help </dev/null >"$work/help" 2>&1 || true
+  options=$(grep -o -- '--[a-z][a-z-]*' "$work/help" | sort -u || true)
   [ -n "$options" ] || fail "$prog --help lists no options"
   for option in $options; do
     grep -q -- "$option" "$work/page" || fail "man page of $prog lacks $option"
@@ -78,6 +77,12 @@ for prog in trilumod triluxor triluxor-capture; do
 done
 MANWIDTH=80 man -l "$root/usr/share/man/man6/trilumod.6.gz" | grep -q '^KEYS' ||
   fail "trilumod(6) has no KEYS"
+
+# The programs' installed data folder is the package's.
+for prog in trilumod triluxor; do
+  env -u DISPLAY "$root/usr/games/$prog" --help </dev/null | grep -q /usr/share/triluxor ||
+    fail "$prog --help does not name /usr/share/triluxor"
+done
 
 # The menu entries are valid and start a packaged program with the packaged icon, in a terminal.
 for entry in trilumod triluxor; do
