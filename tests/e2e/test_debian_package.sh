@@ -41,7 +41,7 @@ expected=(usr/games/trilumod usr/games/triluxor usr/games/triluxor-capture
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' |
   sort >"$work/files"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
-diff "$work/expected" "$work/files" >&2 || fail "the package's file list differs (< expected, > found)"
+diff "$work/expected" "$work/files" >&2 || fail "the file list differs (< expected, > found)"
 
 # Dependencies come from the binaries; the binaries are stripped.
 depends=$(dpkg-deb -f "$deb" Depends)
