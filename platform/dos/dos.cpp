@@ -1,6 +1,8 @@
 #include "platform/dos/dos.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +19,16 @@ ExitProcFn ExitProc = nullptr;
 namespace {
 
 constexpr int CTRL_Z = 26;
+// A line longer than this is no text (a huge or endless file): reading it fails.
+constexpr long MAX_LINE_CHARS = 1 << 20;
+
+// Editors may start a UTF-8 text with a byte order mark; it is not part of the first line.
+void skip_utf8_bom(std::FILE* fp) {
+  unsigned char head[3];
+  if (std::fread(head, 1, 3, fp) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+    return;
+  std::fseek(fp, 0, SEEK_SET);
+}
 
 std::string g_last_opened, g_error_file;
 
@@ -32,6 +44,23 @@ int error_from_errno(int e, const std::string& name) {
     case ENOTDIR: return ioerr::PATH_NOT_FOUND;
     default: return ioerr::ACCESS_DENIED;
   }
+}
+
+// Opens a data file, or returns minus its I/O error. Only a regular file is a data file:
+// a pipe or a device (a FIFO without a writer, /dev/zero) is denied, and the open does not
+// wait for one.
+int open_regular(const std::string& name, OpenMode mode) {
+  const int access = mode == OpenMode::Read ? O_RDONLY : O_RDWR;
+  const int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd = open(name.c_str(), flags);
+  if (fd < 0) return errno == EISDIR ? -ioerr::ACCESS_DENIED : -error_from_errno(errno, name);
+  struct stat st{};
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -ioerr::ACCESS_DENIED;
+  }
+  return fd;
 }
 
 [[noreturn]] void finish(int code, const CodeAddr* error_at) {
@@ -62,10 +91,13 @@ int file_open(File& f, const std::string& name, OpenMode mode) {
   if (f.fp) return ioerr::OK;   // already open: reopening is not needed by any caller
   g_last_opened = name;
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
-  struct stat st{};
-  if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ioerr::ACCESS_DENIED;
-  f.fp = std::fopen(name.c_str(), mode == OpenMode::Read ? "rb" : "r+b");
-  if (!f.fp) return error_from_errno(errno, name);
+  const int fd = open_regular(name, mode);
+  if (fd < 0) return -fd;
+  f.fp = fdopen(fd, mode == OpenMode::Read ? "rb" : "r+b");
+  if (!f.fp) {
+    close(fd);
+    return ioerr::ACCESS_DENIED;
+  }
   f.name = name;
   f.eof_seen = false;
   return ioerr::OK;
@@ -107,7 +139,8 @@ bool file_text_eof(File& f) {
 int file_read_line(File& f, std::string& line) {
   line.clear();
   if (!f.fp) return ioerr::NOT_OPEN;
-  while (!f.eof_seen) {
+  if (std::ftell(f.fp) == 0) skip_utf8_bom(f.fp);
+  for (long length = 0; !f.eof_seen;) {
     const int c = std::getc(f.fp);
     if (c == EOF || c == CTRL_Z) {
       f.eof_seen = true;
@@ -119,6 +152,7 @@ int file_read_line(File& f, std::string& line) {
       break;
     }
     if (c == '\n') break;
+    if (++length > MAX_LINE_CHARS) return ioerr::DISK_READ;
     if (line.size() < 255) line.push_back(static_cast<char>(c));
   }
   return std::ferror(f.fp) ? ioerr::DISK_READ : ioerr::OK;

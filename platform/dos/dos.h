@@ -41,7 +41,8 @@ struct File {
   }
 };
 
-// Each returns the I/O error number, 0 on success (IOResult of the call).
+// Each returns the I/O error number, 0 on success (IOResult of the call). Only regular files
+// open; anything else is denied (5).
 int file_open(File& f, const std::string& name, OpenMode mode);
 int file_close(File& f);
 int file_size(File& f, int32_t& size);
@@ -49,7 +50,9 @@ int file_size(File& f, int32_t& size);
 // an error here (the caller decides, as BlockRead with a result variable does).
 int file_block_read(File& f, void* buf, uint32_t n, uint32_t& got);
 // Text line: ends at CR (one LF right after it is dropped) or at a lone LF; Ctrl-Z or the end
-// of the file ends the data. At most 255 characters are kept; the rest of the line is skipped.
+// of the file ends the data. At most 255 characters are kept; the rest of the line is skipped,
+// up to 1,048,576 characters, beyond which the read fails (100). A UTF-8 byte order mark starting the file is no
+// part of the first line.
 int file_read_line(File& f, std::string& line);
 // End of a text file: no more data, or a Ctrl-Z next.
 bool file_text_eof(File& f);

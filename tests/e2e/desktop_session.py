@@ -28,7 +28,9 @@ WINDOW_NAME = "TRILUXOR"
 
 
 class Session:
-    def __init__(self, command, data_dir, env, stderr=subprocess.DEVNULL):
+    """closed: standard descriptors the program starts without; stdout: in place of the
+    terminal."""
+    def __init__(self, command, data_dir, env, closed=(), stdout=None, stderr=subprocess.DEVNULL):
         self.master, self.slave = os.openpty()
         self.stty_before = self.stty()
         self.output = b""
@@ -36,10 +38,12 @@ class Session:
         def controlling_tty():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            for fd in closed:
+                os.close(fd)
 
         self.proc = subprocess.Popen(command, cwd=data_dir, env=env, stdin=self.slave,
-                                     stdout=self.slave, stderr=stderr,
-                                     preexec_fn=controlling_tty, close_fds=True)
+                                     stdout=self.slave if stdout is None else stdout,
+                                     stderr=stderr, preexec_fn=controlling_tty, close_fds=True)
 
     def stty(self):
         return subprocess.run(["stty", "-a"], stdin=self.slave, capture_output=True,

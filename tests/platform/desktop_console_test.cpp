@@ -1,5 +1,6 @@
 // The terminal console reading keys from standard input that is not a terminal.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <string>
@@ -60,6 +61,19 @@ TEST_F(PipedStdin, EndOfInputMeansNoKeyCanCome) {
   EXPECT_EQ(drain(), (std::vector<uint16_t>{'x'}));
   EXPECT_FALSE(con.poll_keys(true));   // returns at once instead of waiting for ever
   EXPECT_FALSE(con.poll_keys(false));
+}
+
+// Input without end (</dev/zero) is read no faster than the BIOS ring of 15 keys takes it.
+TEST_F(PipedStdin, EndlessInputIsReadAsTheKeyboardTakesIt) {
+  TerminalConsole con;
+  send(std::string(1000, 'k'));
+  for (int round = 1; round <= 2; ++round) {
+    EXPECT_TRUE(con.poll_keys(true));
+    EXPECT_EQ(drain(), std::vector<uint16_t>(15, 'k'));
+    int waiting = 0;
+    ASSERT_EQ(ioctl(fds_[0], FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 1000 - 15 * round);
+  }
 }
 
 }  // namespace

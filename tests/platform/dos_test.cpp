@@ -66,6 +66,76 @@ TEST_F(Dos, TextLinesEndAtCrCrLfOrLfAndStopAtCtrlZ) {
   pc::file_close(f);
 }
 
+// Anything but a regular file is denied at once: a FIFO without a writer would block the
+// open, a device would never end.
+TEST_F(Dos, OnlyRegularFilesOpen) {
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = (dir / "link").string();
+  ASSERT_EQ(symlink(write("real", "x").c_str(), link.c_str()), 0);
+  const struct {
+    std::string path;
+    pc::OpenMode mode;
+    int want;
+  } cases[] = {
+      {fifo, pc::OpenMode::Read, pc::ioerr::ACCESS_DENIED},
+      {fifo, pc::OpenMode::ReadWrite, pc::ioerr::ACCESS_DENIED},
+      {"/dev/zero", pc::OpenMode::Read, pc::ioerr::ACCESS_DENIED},
+      {"/dev/null", pc::OpenMode::ReadWrite, pc::ioerr::ACCESS_DENIED},
+      {link, pc::OpenMode::Read, pc::ioerr::OK},
+  };
+  for (const auto& c : cases) {
+    pc::File f;
+    EXPECT_EQ(pc::file_open(f, c.path, c.mode), c.want) << c.path;
+  }
+}
+
+std::vector<std::string> all_lines(pc::File& f) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (!pc::file_text_eof(f)) {
+    EXPECT_EQ(pc::file_read_line(f, line), 0);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(Dos, AByteOrderMarkStartingTheFileIsNoText) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {bom + "1\r\n2\r\n", {"1", "2"}},
+      {bom, {""}},
+      {"a\r\n" + bom + "b", {"a", bom + "b"}},   // only at the start
+      {"\xEF\xBBx\r\n", {"\xEF\xBBx"}},        // not a whole mark
+      {"\xEF\xBB", {"\xEF\xBB"}},
+  };
+  for (const auto& c : cases) {
+    pc::File f;
+    ASSERT_EQ(pc::file_open(f, write("t", c.bytes), pc::OpenMode::Read), 0);
+    EXPECT_EQ(all_lines(f), c.lines) << c.bytes;
+  }
+}
+
+TEST_F(Dos, ALineOfMoreThanAMebiCharacterFailsToRead) {
+  constexpr size_t LIMIT = 1 << 20;
+  const struct {
+    size_t length;
+    int want;
+  } cases[] = {{LIMIT, pc::ioerr::OK}, {LIMIT + 1, pc::ioerr::DISK_READ}};
+  for (const auto& c : cases) {
+    pc::File f;
+    ASSERT_EQ(pc::file_open(f, write("long", std::string(c.length, 'x') + "\r\nnext"), pc::OpenMode::Read), 0);
+    std::string line;
+    EXPECT_EQ(pc::file_read_line(f, line), c.want) << c.length;
+    if (c.want == pc::ioerr::OK) {
+      EXPECT_EQ(line, std::string(255, 'x'));
+    }
+  }
+}
+
 TEST_F(Dos, BlockReadsAndSize) {
   const std::string path = write("b", std::string(1000, 'q'));
   pc::File f;

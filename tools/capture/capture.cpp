@@ -13,6 +13,7 @@
 #include "platform/hardware/clock.h"
 #include "platform/dos/console.h"
 #include "platform/hosts/host_headless.h"
+#include "platform/hosts/std_fds.h"
 #include "platform/hardware/keyboard.h"
 #include "platform/machine.h"
 #include "platform/hardware/memory.h"
@@ -109,6 +110,7 @@ std::string absolute(const std::string& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pc::open_closed_std_fds();
   Options o = parse(argc, argv);
   std::string error;
   KeyScript script;

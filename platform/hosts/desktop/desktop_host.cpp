@@ -1,6 +1,7 @@
 #include "platform/hosts/desktop/desktop_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -8,10 +9,12 @@
 #include "platform/hosts/desktop/pacing.h"
 #include "platform/hosts/desktop/sdl_audio.h"
 #include "platform/hosts/desktop/presenter.h"
+#include "platform/hosts/desktop/quiet_libs.h"
 #include "platform/hosts/desktop/screenshot.h"
 #include "platform/hosts/desktop/signals.h"
 #include "platform/hosts/desktop/terminal.h"
 #include "platform/hosts/desktop/terminal_console.h"
+#include "platform/hosts/desktop/x11_loss.h"
 #include "platform/dos/console.h"
 #include "platform/hosts/host.h"
 #include "platform/hardware/keyboard.h"
@@ -23,6 +26,9 @@ namespace pc {
 namespace {
 
 using namespace desktop;
+
+// The demo ended because its display went away (69: a service is unavailable).
+constexpr int EXIT_DISPLAY_LOST = 69;
 
 class DesktopHost final : public Host {
  public:
@@ -76,6 +82,7 @@ class DesktopHost final : public Host {
 void DesktopHost::retrace(uint64_t t_dots) {
   ++frames_;
   sleep_until_ns(pacer_.due(t_dots, monotonic_now_ns()));
+  if (x11_loss::lost()) console::force_escape();
   if (!presenter_.is_open()) return;
   vga_scanout(frame_.data());
   presenter_.show(frame_.data());
@@ -103,13 +110,20 @@ struct RestoreOnExit {
     terminal::restore();
     set_host(nullptr);
     signals::uninstall();
-    SDL_Quit();
+    // A lost display's teardown would wait for ever for the server.
+    if (!x11_loss::lost()) SDL_Quit();
   }
 };
 
 }  // namespace
 
+void end_after_display_loss(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
+
 DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& program) {
+  quiet_libraries();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   signals::install();
   const RestoreOnExit restore;
@@ -119,7 +133,8 @@ DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& pro
   if (run.keys) console::on_key_read([&](uint8_t ch) { run.keys->key(h.frames(), ch); });
   const int code = program();
   h.end_console_line();
-  return {code, h.no_display()};
+  if (x11_loss::lost()) return {code == 0 ? EXIT_DISPLAY_LOST : code, false, true};
+  return {code, h.no_display(), false};
 }
 
 }  // namespace pc

@@ -21,10 +21,15 @@ struct DesktopRun {
 struct DesktopEnd {
   int code;           // the program's exit code
   bool no_display;    // the VGA test found no display to open
+  bool display_lost;  // the display went away during the run (code 69)
 };
 
 // Installs the desktop host, powers on the emulated PC, runs the program and returns its
 // exit code with the terminal restored, the console's last line ended. The launcher calls it.
 DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& program);
+
+// Ends the process after a run whose display was lost, past the libraries' exit handlers,
+// which would wait for ever for the server. The launcher calls it last.
+[[noreturn]] void end_after_display_loss(int code);
 
 }  // namespace pc

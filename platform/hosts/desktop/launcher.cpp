@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/hosts/data_folder.h"
 #include "platform/hosts/desktop/desktop_host.h"
+#include "platform/hosts/std_fds.h"
 
 namespace pc::desktop {
 
@@ -59,6 +60,7 @@ void hint_no_display(const ProgramInfo& p) {
 
 int launch(int argc, const char* const* argv, const ProgramInfo& p,
            const std::function<int()>& program_main) {
+  open_closed_std_fds();
   std::string error;
   const auto options = parse_launch_options(argc, argv, error);
   if (!options) return usage_error(p, error);
@@ -84,8 +86,9 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   const DesktopEnd end = run_on_desktop(run, program_main);
   if (!run_error_file().empty()) hint_data_folder(p, run_error_file(), !options->data.empty());
   if (end.no_display) hint_no_display(p);
-  if (!keys.close()) return cannot_write(p, options->record_keys);
-  return end.code;
+  const int code = keys.close() ? end.code : cannot_write(p, options->record_keys);
+  if (end.display_lost) end_after_display_loss(code);
+  return code;
 }
 
 }  // namespace pc::desktop

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/x11_loss.h"
 
 namespace pc::desktop {
 
@@ -114,12 +115,13 @@ void Presenter::loop() {
     if (draw) video_.present(shown_.data());
     lock.lock();
     input_.keys.insert(input_.keys.end(), in.keys.begin(), in.keys.end());
-    input_.quit = input_.quit || in.quit;
+    input_.quit = input_.quit || in.quit || x11_loss::lost();
     input_.screenshot = input_.screenshot || in.screenshot;
   }
   lock.unlock();
   video_.close();
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // A lost display's teardown would wait for ever for the server.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && !x11_loss::lost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace pc::desktop

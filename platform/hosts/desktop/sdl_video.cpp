@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/hosts/desktop/letterbox.h"
+#include "platform/hosts/desktop/x11_loss.h"
 #include "platform/hardware/vga.h"
 
 namespace pc::desktop {
@@ -48,8 +49,10 @@ SdlVideo::~SdlVideo() { close(); }
 
 bool SdlVideo::available() {
   if (tried_ == 0) {
+    x11_loss::catch_errors();
     const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && shows_a_picture();
     if (!ok && SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (ok) x11_loss::survive_broken_connection();
     tried_ = ok ? 1 : -1;
   }
   return tried_ > 0;
@@ -70,7 +73,7 @@ SDL_Window* SdlVideo::create_window() {
 }
 
 void SdlVideo::open() {
-  if (window_ || !available()) return;
+  if (window_ || !available() || x11_loss::lost_now()) return;
   window_ = create_window();
   if (!window_) return;
   renderer_ = make_renderer(window_);
@@ -92,15 +95,20 @@ void SdlVideo::open() {
 
 void SdlVideo::close() {
   release();
+  if (x11_loss::lost()) return;
   SDL_ShowCursor(SDL_ENABLE);
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EnableScreenSaver();
 }
 
 void SdlVideo::release() {
-  if (prescaled_) SDL_DestroyTexture(prescaled_);
-  if (scanout_) SDL_DestroyTexture(scanout_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  // Without its display SDL would wait for ever for the server to confirm the teardown: the
+  // window is left for the end of the process to take.
+  if (!x11_loss::lost()) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    if (scanout_) SDL_DestroyTexture(scanout_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
   prescaled_ = scanout_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;

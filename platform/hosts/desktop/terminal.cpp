@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -11,8 +12,9 @@ namespace pc::desktop::terminal {
 
 namespace {
 
-termios g_saved{};
+termios g_saved{}, g_keys{};
 volatile sig_atomic_t g_have_saved = 0;
+volatile sig_atomic_t g_in_keys_mode = 0;
 
 termios keys_mode(termios t) {
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
@@ -27,13 +29,21 @@ termios keys_mode(termios t) {
 
 void save_and_enter_keys_mode() {
   if (!input_is_tty() || tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
+  g_keys = keys_mode(g_saved);
   g_have_saved = 1;
-  const termios raw = keys_mode(g_saved);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  g_in_keys_mode = 1;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_keys);
 }
 
 void restore() {
+  g_in_keys_mode = 0;
   if (g_have_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
+}
+
+void reenter_keys_mode() {
+  // Continued in the background, setting the mode would stop the program again.
+  if (g_in_keys_mode && tcgetpgrp(STDIN_FILENO) == getpgrp())
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_keys);
 }
 
 bool input_is_tty() { return isatty(STDIN_FILENO) == 1; }
@@ -48,13 +58,13 @@ void write_all(std::string_view bytes) {
   }
 }
 
-Input read_waiting(std::string& out, int timeout_ms) {
+Input read_waiting(std::string& out, size_t max_bytes, int timeout_ms) {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   const int r = poll(&p, 1, timeout_ms);
   if (r < 0) return errno == EINTR ? Input::Nothing : Input::End;
   if (r == 0) return Input::Nothing;
   char buf[256];
-  const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  const ssize_t n = read(STDIN_FILENO, buf, std::min(max_bytes, sizeof buf));
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Input::Nothing;
   if (n <= 0) return Input::End;
   out.append(buf, static_cast<size_t>(n));

@@ -11,6 +11,9 @@ namespace pc::desktop::terminal {
 void save_and_enter_keys_mode();
 // Puts the recorded mode back (async-signal-safe; nothing happens when none is recorded).
 void restore();
+// Back in the key mode after the program was stopped and continued, when it still reads keys
+// and the terminal is its own again (async-signal-safe).
+void reenter_keys_mode();
 
 bool input_is_tty();
 bool output_is_tty();
@@ -19,8 +22,8 @@ bool output_is_tty();
 void write_all(std::string_view bytes);
 
 enum class Input { Data, Nothing, End };
-// Appends the bytes waiting on standard input, waiting up to timeout_ms for the first
-// (-1: no limit). End: no input can come any more.
-Input read_waiting(std::string& out, int timeout_ms);
+// Appends up to max_bytes of the bytes waiting on standard input, waiting up to timeout_ms
+// for the first (-1: no limit). End: no input can come any more.
+Input read_waiting(std::string& out, size_t max_bytes, int timeout_ms);
 
 }  // namespace pc::desktop::terminal

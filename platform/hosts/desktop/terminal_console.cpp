@@ -34,12 +34,16 @@ void TerminalConsole::fresh_line() {
 }
 
 bool TerminalConsole::poll_keys(bool wait) {
+  // Input that never ends (a pipe of endless data) is taken in steps of what the keyboard
+  // can hold; the rest waits where it is.
   std::vector<BiosKey> keys;
-  while (!ended_) {
+  while (!ended_ && keys.size() < size_t{KEYBOARD_BUFFER_SIZE}) {
     const bool completing = decoder_.pending();
     const bool blocking = wait && keys.empty();
+    const size_t room = size_t{KEYBOARD_BUFFER_SIZE} - keys.size();
     std::string bytes;
-    const auto r = terminal::read_waiting(bytes, completing ? ESC_WAIT_MS : blocking ? -1 : 0);
+    const auto r =
+        terminal::read_waiting(bytes, room, completing ? ESC_WAIT_MS : blocking ? -1 : 0);
     if (r == terminal::Input::Data) {
       decoder_.feed(bytes, keys);
       continue;

@@ -1,0 +1,20 @@
+// Losing the X display: the X server ends, or another program destroys the window. Xlib's
+// own handlers would end the whole process from the presenter's thread (exit 1) while the
+// emulated PC still runs; here the loss is only noted, and the demo ends as when its
+// window is closed. Called on the presenter's thread by SdlVideo.
+#pragma once
+
+namespace pc::desktop::x11_loss {
+
+// Before SDL opens the display: X errors and a broken connection are noted, not fatal.
+void catch_errors();
+// With the display open: after a broken connection Xlib returns to its caller instead of
+// ending the process. Does nothing when SDL does not show its windows through X.
+void survive_broken_connection();
+// The display was lost since the program started (any thread).
+bool lost();
+// Asks the X server for an answer first, so that a server that ended while nothing was
+// drawn counts as lost before SDL builds a window on it (presenter's thread).
+bool lost_now();
+
+}  // namespace pc::desktop::x11_loss

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Faults brought by a careless user or an attacker, each case on a virtual X server that
+this script starts and ends itself, the program in a pseudo-terminal.
+
+  case              fault                                         must end with
+  display-ends      the X server ends during the graphics         exit 69
+  display-ends-early  the X server ends at the title page         exit 69
+  window-destroyed  another program destroys the window           exit 69
+  signal            SIGUSR1, SIGALRM, ... at the title page or    that signal
+                    during the graphics
+  stop-continue     stopped, the shell sets the terminal back,    the key mode again, then Esc: 0
+                    continued
+  pipe-closed       standard output a pipe whose reader is gone   Esc: exit 0
+  stdout-closed     started with descriptor 1 closed              Esc: exit 0
+  stdin-closed      started with descriptor 0 closed: no input,   Esc: exit 0
+                    the title page goes on by itself
+The terminal's settings are the same before and after in every case.
+"""
+import argparse
+import ctypes
+import os
+import random
+import select
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop_session as ds  # noqa: E402
+
+EXIT_DISPLAY_LOST = 69
+
+
+class VirtualDisplay:
+    """An X server of this script's own on a free display number, ended on every exit."""
+
+    def __enter__(self):
+        # A number far from the ones xvfb-run and desktops take; one in use makes the server
+        # end at once, and another is tried.
+        for _ in range(10):
+            if self.start(random.randrange(400, 900)):
+                return self
+            self.end()
+        ds.fail("the virtual X server did not start")
+
+    def start(self, number):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=[w],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        ready = select.select([r], [], [], 30)[0]
+        number = os.read(r, 32).decode().strip() if ready else ""
+        os.close(r)
+        os.environ["DISPLAY"] = ":" + number
+        return bool(number) and subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL).returncode == 0
+
+    def end(self):
+        """As a server ends: it takes its socket and lock file with it."""
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        self.proc.wait()
+
+    def __exit__(self, *exc):
+        self.end()
+
+
+def destroy_window(wid):
+    """XDestroyWindow from another X client."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    dpy = ctypes.c_void_p(x11.XOpenDisplay(None))
+    if not dpy:
+        ds.fail("cannot reach the virtual X server")
+    x11.XDestroyWindow(dpy, ctypes.c_ulong(int(wid)))
+    x11.XCloseDisplay(dpy)
+
+
+def wait_until(what, pred, timeout=10):
+    end = time.monotonic() + timeout
+    while not pred():
+        if time.monotonic() > end:
+            ds.fail(f"{what} did not happen in time")
+        time.sleep(0.05)
+
+
+def stopped(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0] == "T"
+
+
+def escape_ends_it(s):
+    ds.find_window(20)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+    ds.expect_clean_end(s, 0)
+
+
+def run(case, program, data, sig=None):
+    with VirtualDisplay() as x:
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        if case == "pipe-closed":
+            r, w = os.pipe()
+            s = ds.Session([program], data, env, stdout=w)
+            os.close(r)
+            os.close(w)
+        else:
+            closed = {"stdout-closed": (1,), "stdin-closed": (0,)}.get(case, ())
+            s = ds.Session([program], data, env, closed=closed)
+        try:
+            if case == "display-ends":
+                ds.start_graphics(s, None)
+                x.end()
+                ds.expect_clean_end(s, EXIT_DISPLAY_LOST)
+            elif case == "display-ends-early":
+                s.wait_for_text("press any key", 30)
+                x.end()
+                s.type(b"\r")
+                ds.expect_clean_end(s, EXIT_DISPLAY_LOST)
+            elif case == "window-destroyed":
+                destroy_window(ds.start_graphics(s, None))
+                ds.expect_clean_end(s, EXIT_DISPLAY_LOST)
+            elif case == "signal-title":
+                s.wait_for_text("press any key", 30)
+                s.proc.send_signal(sig)
+                ds.expect_clean_end(s, -sig)
+            elif case == "signal-graphics":
+                ds.start_graphics(s, None)
+                s.proc.send_signal(sig)
+                ds.expect_clean_end(s, -sig)
+            elif case == "stop-continue":
+                s.wait_for_text("press any key", 30)
+                s.proc.send_signal(signal.SIGSTOP)
+                wait_until("the stop", lambda: stopped(s.proc.pid))
+                # What the shell does when its job stops.
+                subprocess.run(["stty", "icanon", "echo"], stdin=s.slave, check=True)
+                s.proc.send_signal(signal.SIGCONT)
+                wait_until("the key mode after the continue",
+                           lambda: "-icanon" in s.stty() and "-echo" in s.stty())
+                s.type(b"\r")
+                escape_ends_it(s)
+            else:   # the program starts without a terminal on standard input or output
+                if case != "stdin-closed":
+                    s.type(b"\r")
+                escape_ends_it(s)
+        finally:
+            if s.proc.poll() is None:
+                s.proc.kill()
+                s.proc.wait()
+    name = case if sig is None else f"{case} {signal.strsignal(sig)}"
+    print(f"ok: {os.path.basename(program)} {name}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", required=True, help="the folder holding trilumod and triluxor")
+    ap.add_argument("--data", required=True)
+    a = ap.parse_args()
+    mod, vox = (os.path.join(a.build, p) for p in ("trilumod", "triluxor"))
+    for program in (mod, vox):
+        run("display-ends", program, a.data)
+    for case in ("display-ends-early", "window-destroyed", "stop-continue", "pipe-closed",
+                 "stdout-closed", "stdin-closed"):
+        run(case, mod, a.data)
+    for sig in (signal.SIGUSR1, signal.SIGALRM, signal.SIGRTMIN + 2):
+        run("signal-title", mod, a.data, sig)
+    run("signal-graphics", mod, a.data, signal.SIGUSR2)
+
+
+if __name__ == "__main__":
+    main()
