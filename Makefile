@@ -9,9 +9,14 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The builds below are quiet when there is nothing to do.
 MAKEFLAGS += --no-print-directory
+# Warnings are errors in the builds `make check` makes.
+WERROR ?= OFF
+# The sanitizer build uses clang, so that the checks build with both compilers.
+ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DTRILU_WERROR=$(WERROR) -DBUILD_TESTING=ON
 
-.PHONY: all deps deps-test build demo demo-sample check test test-asan golden fuzz soak deb docs \
-        clean
+.PHONY: all deps deps-test build demo demo-sample check test test-asan format-check golden fuzz \
+        soak deb docs clean
 
 all: build
 
@@ -24,7 +29,8 @@ deps-test:
 
 # The programs alone; `make test` builds the same tree with the tests.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTRILU_WERROR=$(WERROR) \
+	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
@@ -34,18 +40,24 @@ demo-sample: build
 	cd data && ../$(BUILD)/triluxor
 
 test: deps-test
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTRILU_WERROR=$(WERROR) \
+	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps-test
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
-check: test test-asan
+check: WERROR = ON
+check: format-check test test-asan
+
+# clang-format on the lines the change touches (scripts/check-format.sh says which).
+format-check: deps-test
+	@bash scripts/check-format.sh
 
 # Records the golden runs' digests anew, on purpose; the diff names the frames and the
 # stretches of sound that changed.
@@ -62,7 +74,7 @@ fuzz: deps-test
 
 # SOAK_FRAMES frames of each program under the sanitizers, both at once.
 soak: deps-test
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target soak
 	cd $(ASAN_BUILD) && export TRILU_SOURCE=$(CURDIR) && \
 	  { ./tests/soak/soak --frames $(SOAK_FRAMES) --build trilumod & \

@@ -4,7 +4,7 @@
 
 #include "demo/program.h"
 #include "platform/dos/bios.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hosts/host_headless.h"
 
 namespace {

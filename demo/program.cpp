@@ -14,7 +14,7 @@
 #include "objects/objfile.h"
 #include "platform/dos/bios.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/types.h"
 #ifdef TRILU_MOD
 #include "music/music.h"
@@ -41,8 +41,8 @@ static void sound_start() {
 
 // The BIOS block read of DAC entries 32..54 into PALETTE.
 static void read_palette() {
-  REGS.AH = 0x10;
-  REGS.AL = 0x17;
+  REGS.set_AH(0x10);
+  REGS.set_AL(0x17);
   REGS.BX = 32;
   REGS.CX = 23;
   REGS.ES = data_segment();

@@ -4,7 +4,7 @@
 #include "evbios/evbios.h"
 #include "objects/object3d.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 
 namespace DEMO_NS {
 

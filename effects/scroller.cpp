@@ -7,6 +7,7 @@
 #include "evspec/evspec.h"
 #include "objects/t_string.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hardware/memory.h"
 #include "platform/types.h"
 

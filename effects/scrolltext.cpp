@@ -19,6 +19,8 @@ namespace DEMO_NS {
 #define SPEED_QUESTION "JUST IMAGINE HOW FAST THIS WOULD RUN IF IT WERE WRITTEN IN PURE ASSEMBLER! ...   "
 #endif
 
+// Laid out by hand: the formatter would break lines inside the control-byte macros.
+// clang-format off
 static constexpr std::string_view TEXT[15] = {
     {},
     "KORVO PRESENTS YOU         *** TRILUXOR V" DEMO_VERSION " ***         " PAUSE(9)
@@ -42,6 +44,7 @@ static constexpr std::string_view TEXT[15] = {
     "GRETA, HEINZ, J\x99RG, KARIN AND TO ALL WHO KNOW ME ...          " EOL,
     "A NEW VERSION WITH BETTER SOUNDBLASTER MUSIC IS FOLLOWING SOON ... " EOL,
 };
+// clang-format on
 
 void scrolltext_initial(pc_types::PStr* lines) {
   for (int i = 1; i <= 14; ++i) lines[i] = pc_types::PStr::of(TEXT[i]);

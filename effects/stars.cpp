@@ -8,11 +8,15 @@
 namespace DEMO_NS {
 
 // New lateral coordinates at the start distance; the x draw comes before the z draw.
-static void place_star(uint8_t I) {
-  STARX[I] = pc::wrap16(RANDOM(61) - 30);
-  STARY[I] = STARY0;
-  STARZ[I] = pc::wrap16(RANDOM(61) - 30);
+static void place_star(uint8_t s) {
+  STARX[s] = pc::wrap16(RANDOM(61) - 30);
+  STARY[s] = STARY0;
+  STARZ[s] = pc::wrap16(RANDOM(61) - 30);
 }
+
+// The two routines keep the program's parameter name I, which hides the program-wide I.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 
 void INITCOORDSSTARS(uint8_t I) {
   place_star(I);
@@ -23,6 +27,8 @@ void NEWCOORDSSTARS(uint8_t I) {
   place_star(I);
   STARSTART[I] = 0;
 }
+
+#pragma GCC diagnostic pop
 
 // Screen position of star s around the screen centre or the mirrored moving centre.
 static void project_star(uint8_t s) {

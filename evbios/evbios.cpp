@@ -6,8 +6,8 @@ namespace DEMO_NS {
 
 void SETVIDEOMODE(uint8_t MODENR) {
   pc::Registers r{};
-  r.AH = 0x00;
-  r.AL = MODENR;
+  r.set_AH(0x00);
+  r.set_AL(MODENR);
   pc::int10(r);
 }
 
@@ -15,7 +15,7 @@ bool ISVGA() {
   pc::Registers r{};
   r.AX = 0x1A00;
   pc::int10(r);
-  return r.AL == 0x1A;
+  return r.AL() == 0x1A;
 }
 
 }  // namespace DEMO_NS

@@ -1,7 +1,7 @@
 // The driver file check on any CT-VOICE.DRV: the library start-up and the second start of
 // INITALL, then the program's end, which must leave no driver running.
 #include "fuzz/fuzz_support.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/libs/voicedrv.h"
 #include "vocplay/vocplay.h"
 

@@ -5,6 +5,7 @@
 #include "effects/scroller.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 
 using fuzzing::require;
 

@@ -5,7 +5,7 @@
 #include "fuzz/fuzz_support.h"
 #include "objects/object3d.h"
 #include "objects/objfile.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hardware/memory.h"
 
 using fuzzing::require;

@@ -25,7 +25,7 @@ uint16_t status_word;
 // A DOS block holding the bytes, or segment 0 when DOS refuses it.
 uint16_t block_with(const uint8_t* data, size_t size) {
   pc::Registers r{};
-  r.AH = 0x48;
+  r.set_AH(0x48);
   r.BX = static_cast<uint16_t>((size + 15) / 16);
   const uint16_t asked = r.BX;
   pc::int21(r);
@@ -38,7 +38,7 @@ uint16_t block_with(const uint8_t* data, size_t size) {
 uint16_t call(uint16_t seg, uint16_t function, uint16_t es = 0, uint16_t di = 0) {
   pc::Registers r{};
   r.BX = function;
-  r.AL = 1;
+  r.set_AL(1);
   r.ES = es;
   r.DI = di;
   drv::call({seg, 0}, r);

@@ -9,7 +9,7 @@ namespace DEMO_NS {
 void ALLOCATEMEM(pc::FarPtr& PT, int32_t SIZE) {
   const auto SIZEINTERN = static_cast<uint16_t>(static_cast<uint32_t>(pc::add32(SIZE, 15)) >> 4);
   pc::Registers r{};
-  r.AH = 0x48;
+  r.set_AH(0x48);
   r.BX = SIZEINTERN;
   pc::int21(r);
   PT = (r.BX == SIZEINTERN) ? pc::FarPtr{r.AX, 0} : pc::FarPtr{};
@@ -23,7 +23,7 @@ bool ALLOCATEMEMFUNC(pc::FarPtr& PT, int32_t SIZE) {
 // A refusal (no block at that segment) is ignored.
 void DISALLOCATEMEM(const pc::FarPtr& PT) {
   pc::Registers r{};
-  r.AH = 0x49;
+  r.set_AH(0x49);
   r.ES = PT.seg;
   pc::int21(r);
 }

@@ -6,6 +6,7 @@
 #include "objects/t_string.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 
 namespace DEMO_NS {
 

@@ -1,4 +1,5 @@
-// String routines of the object reader and the scroller.
+// The string module T_STRING: LEFT, RIGHT and FVAL for the object reader, which it sits
+// beside; the scroller reads its numbers with FVAL too.
 #pragma once
 #include <cstdint>
 

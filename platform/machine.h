@@ -3,7 +3,9 @@
 
 namespace pc {
 
-// Program main and tests call it before a program runs on a freshly installed host.
+// The program mains, the capture tool, the soak and the tests call it after set_host, before
+// a program runs: every device to its power-on state, in order, and wired to the host (the
+// VGA's retrace report to the machine's retrace, the sound output to the host's audio).
 void machine_reset();
 
 }  // namespace pc

@@ -6,7 +6,7 @@
 set -euo pipefail
 RUN_PKGS=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev
           libx11-dev libasound2-dev libwayland-dev)
-TEST_PKGS=(git clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+TEST_PKGS=(git clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
            libavformat-dev libavcodec-dev libavutil-dev ffmpeg sox python3 tmux
            xvfb xauth xdotool x11-utils x11-apps pulseaudio pulseaudio-utils
            emscripten chromium nodejs npm

@@ -7,6 +7,7 @@
 #include "platform/dos/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_memory.h"
+#include "platform/dos/runtime.h"
 #include "platform/libs/voicedrv.h"
 
 namespace DEMO_NS {
@@ -134,7 +135,7 @@ uint8_t VOCINITDRIVER() {
 void VOCSETSPEAKER(bool ONOFF) {
   pc::Registers r{};
   r.BX = pc::voicedrv::SPEAKER;
-  r.AL = ONOFF ? 1 : 0;
+  r.set_AL(ONOFF ? 1 : 0);
   call_driver(r);
 }
 

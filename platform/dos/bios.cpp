@@ -36,11 +36,11 @@ void read_dac_block(Registers& r) {
 uint8_t bios_video_mode() { return bios_mode_byte(); }
 
 void int10(Registers& r) {
-  if (r.AH == 0x00) {
-    set_mode(r.AL);
+  if (r.AH() == 0x00) {
+    set_mode(r.AL());
   } else if (r.AX == 0x1A00) {
     if (host().display_available()) {
-      r.AL = 0x1A;
+      r.set_AL(0x1A);
       r.BX = 0x0008;   // active display: VGA with colour monitor
     }
   } else if (r.AX == 0x1017) {

@@ -59,8 +59,8 @@ void record_start_mode() {
 
 void restore_start_mode() {
   Registers r{};
-  r.AH = 0x00;
-  r.AL = g_start_mode;
+  r.set_AH(0x00);
+  r.set_AL(g_start_mode);
   int10(r);
 }
 

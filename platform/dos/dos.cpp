@@ -7,14 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/dos/bios.h"
-#include "platform/dos/console.h"
-#include "platform/hosts/host.h"
-#include "platform/hardware/vga.h"
-
 namespace pc {
-
-ExitProcFn ExitProc = nullptr;
 
 namespace {
 
@@ -30,7 +23,7 @@ void skip_utf8_bom(std::FILE* fp) {
   std::fseek(fp, 0, SEEK_SET);
 }
 
-std::string g_last_opened, g_error_file;
+std::string g_last_opened;
 
 int error_from_errno(int e, const std::string& name) {
   switch (e) {
@@ -63,28 +56,6 @@ int open_regular(const std::string& name, OpenMode mode) {
   return fd;
 }
 
-[[noreturn]] void finish(int code, const CodeAddr* error_at) {
-  while (ExitProc) {
-    const ExitProcFn p = ExitProc;
-    ExitProc = nullptr;
-    p();
-  }
-  if (vga().graphics) {
-    Registers r{};
-    r.AX = MODE_TEXT80;
-    int10(r);
-  }
-  g_error_file = error_at ? g_last_opened : std::string();
-  if (error_at) {
-    char report[64];
-    std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.", code % 1000,
-                  error_at->seg, error_at->off);
-    console::writeln(report);
-  }
-  host().console_restore_mode();
-  throw ProgramEnd{code};
-}
-
 }  // namespace
 
 int file_open(File& f, const std::string& name, OpenMode mode) {
@@ -93,7 +64,7 @@ int file_open(File& f, const std::string& name, OpenMode mode) {
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
   const int fd = open_regular(name, mode);
   if (fd < 0) return -fd;
-  f.fp = fdopen(fd, mode == OpenMode::Read ? "rb" : "r+b");
+  f.fp.reset(fdopen(fd, mode == OpenMode::Read ? "rb" : "r+b"));
   if (!f.fp) {
     close(fd);
     return ioerr::ACCESS_DENIED;
@@ -105,15 +76,14 @@ int file_open(File& f, const std::string& name, OpenMode mode) {
 
 int file_close(File& f) {
   if (!f.fp) return ioerr::NOT_OPEN;
-  const int r = std::fclose(f.fp);
-  f.fp = nullptr;
+  const int r = std::fclose(f.fp.release());
   return r == 0 ? ioerr::OK : ioerr::DISK_READ;
 }
 
 int file_size(File& f, int32_t& size) {
   if (!f.fp) return ioerr::NOT_OPEN;
   struct stat st{};
-  if (fstat(fileno(f.fp), &st) != 0) return ioerr::DISK_READ;
+  if (fstat(fileno(f.fp.get()), &st) != 0) return ioerr::DISK_READ;
   size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
   return ioerr::OK;
 }
@@ -121,51 +91,43 @@ int file_size(File& f, int32_t& size) {
 int file_block_read(File& f, void* buf, uint32_t n, uint32_t& got) {
   got = 0;
   if (!f.fp) return ioerr::NOT_OPEN;
-  got = static_cast<uint32_t>(std::fread(buf, 1, n, f.fp));
-  return std::ferror(f.fp) ? ioerr::DISK_READ : ioerr::OK;
+  got = static_cast<uint32_t>(std::fread(buf, 1, n, f.fp.get()));
+  return std::ferror(f.fp.get()) ? ioerr::DISK_READ : ioerr::OK;
 }
 
 bool file_text_eof(File& f) {
   if (!f.fp || f.eof_seen) return true;
-  const int c = std::getc(f.fp);
+  const int c = std::getc(f.fp.get());
   if (c == EOF || c == CTRL_Z) {
     f.eof_seen = true;
     return true;
   }
-  std::ungetc(c, f.fp);
+  std::ungetc(c, f.fp.get());
   return false;
 }
 
 int file_read_line(File& f, std::string& line) {
   line.clear();
   if (!f.fp) return ioerr::NOT_OPEN;
-  if (std::ftell(f.fp) == 0) skip_utf8_bom(f.fp);
+  if (std::ftell(f.fp.get()) == 0) skip_utf8_bom(f.fp.get());
   for (long length = 0; !f.eof_seen;) {
-    const int c = std::getc(f.fp);
+    const int c = std::getc(f.fp.get());
     if (c == EOF || c == CTRL_Z) {
       f.eof_seen = true;
       break;
     }
     if (c == '\r') {
-      const int next = std::getc(f.fp);
-      if (next != '\n' && next != EOF) std::ungetc(next, f.fp);
+      const int next = std::getc(f.fp.get());
+      if (next != '\n' && next != EOF) std::ungetc(next, f.fp.get());
       break;
     }
     if (c == '\n') break;
     if (++length > MAX_LINE_CHARS) return ioerr::DISK_READ;
     if (line.size() < 255) line.push_back(static_cast<char>(c));
   }
-  return std::ferror(f.fp) ? ioerr::DISK_READ : ioerr::OK;
+  return std::ferror(f.fp.get()) ? ioerr::DISK_READ : ioerr::OK;
 }
 
-const std::string& run_error_file() { return g_error_file; }
-
-void halt(int code) { finish(code, nullptr); }
-
-void run_error(int code, CodeAddr at) { finish(code, &at); }
-
-void io_check(int err, CodeAddr at) {
-  if (err != ioerr::OK) run_error(err, at);
-}
+const std::string& last_opened_file() { return g_last_opened; }
 
 }  // namespace pc

@@ -1,10 +1,9 @@
-// DOS files with the run-time library's I/O error numbers, the exit-procedure chain, the
-// run-time error report and program end.
+// DOS files with the run-time library's I/O error numbers. Program end: runtime.h.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <utility>
 
 namespace pc {
 
@@ -16,29 +15,17 @@ constexpr int OK = 0, FILE_NOT_FOUND = 2, PATH_NOT_FOUND = 3, ACCESS_DENIED = 5,
 
 enum class OpenMode { Read, ReadWrite };
 
+// Closes the stream when its file goes: a run-time error unwinds past the close, and DOS
+// closes a program's files at its end.
+struct FileCloser {
+  void operator()(std::FILE* fp) const { std::fclose(fp); }
+};
+
 struct File {
-  std::FILE* fp = nullptr;
+  std::unique_ptr<std::FILE, FileCloser> fp;
   std::string name;
   // Text files: a Ctrl-Z or the physical end ends the data.
   bool eof_seen = false;
-
-  File() = default;
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  File(File&& o) noexcept { *this = std::move(o); }
-  File& operator=(File&& o) noexcept {
-    if (this == &o) return *this;
-    if (fp) std::fclose(fp);
-    fp = std::exchange(o.fp, nullptr);
-    name = std::move(o.name);
-    eof_seen = o.eof_seen;
-    return *this;
-  }
-  // A run-time error unwinds past the close: the handle goes when the file does, as DOS
-  // closes a program's files at its end.
-  ~File() {
-    if (fp) std::fclose(fp);
-  }
 };
 
 // Each returns the I/O error number, 0 on success (IOResult of the call). Only regular files
@@ -56,31 +43,8 @@ int file_block_read(File& f, void* buf, uint32_t n, uint32_t& got);
 int file_read_line(File& f, std::string& line);
 // End of a text file: no more data, or a Ctrl-Z next.
 bool file_text_eof(File& f);
-
-// Code address of a call site as the error report shows it (segment:offset).
-struct CodeAddr {
-  uint16_t seg, off;
-};
-
-// The exit-procedure chain: Halt calls ExitProc until it is nil; each procedure may install
-// the one it replaced, so the chain runs newest first.
-using ExitProcFn = void (*)();
-extern ExitProcFn ExitProc;
-
-// Ends the program: runs the exit procedures, leaves graphics, and, for a run-time error,
-// writes "Runtime error NNN at SSSS:OOOO." to the console. Unwinds to program_main.
-[[noreturn]] void halt(int code);
-[[noreturn]] void run_error(int code, CodeAddr at);
-// Stops with a run-time error when err is not 0 ({$I+} after a file operation).
-void io_check(int err, CodeAddr at);
-
-// The file named by the last open before a run-time error ended the program (the file that
-// error is about); empty when the program ended without one. The desktop launcher's hint.
-const std::string& run_error_file();
-
-// Thrown by halt; the program's main returns its code.
-struct ProgramEnd {
-  int code;
-};
+// The name the last open was asked for, whether it succeeded or not (the run-time error
+// report's file).
+const std::string& last_opened_file();
 
 }  // namespace pc

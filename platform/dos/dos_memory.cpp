@@ -103,8 +103,8 @@ uint32_t dos_block_end(uint32_t a) {
 }
 
 void int21(Registers& r) {
-  if (r.AH == 0x48) allocate(r);
-  else if (r.AH == 0x49) release(r);
+  if (r.AH() == 0x48) allocate(r);
+  else if (r.AH() == 0x49) release(r);
 }
 
 }  // namespace pc

@@ -15,8 +15,9 @@ constexpr uint64_t RETRACE_LINES = 2;
 constexpr uint64_t PIT_HZ = 1193180;           // the timer chip's input clock
 
 uint64_t clock_now();
-// Moves emulated time forward to t (never back): runs the sound devices up to t and, on a
-// real-time host, waits until the wall clock reaches t. Called by the status register.
+// Moves emulated time forward to t (never back) and lets the listeners catch up; it never
+// waits (a real-time host paces at each retrace). Called by the VGA's status register, and
+// by the capture tool to play time on past a run's last frame.
 void clock_advance_to(uint64_t t);
 void clock_reset();
 

@@ -6,7 +6,6 @@
 
 #include "platform/hardware/bandlimit.h"
 #include "platform/hardware/clock.h"
-#include "platform/hosts/host.h"
 
 namespace pc::sound {
 
@@ -43,6 +42,7 @@ std::unique_ptr<StepRenderer> g_host_out, g_record;
 std::vector<int16_t>* g_record_out = nullptr;
 std::vector<double> g_scratch;
 std::vector<int16_t> g_host_block;
+SampleSink g_sink = nullptr;
 
 void emit(uint64_t t, Source& s) {
   const double heard = s.raw * s.gain;
@@ -126,7 +126,7 @@ void render_to(uint64_t t_dots) {
     g_host_block.clear();
     finish(*g_host_out, t_dots, g_host_block);
     if (!g_host_block.empty())
-      host().audio_submit(g_host_block.data(), static_cast<unsigned>(g_host_block.size()));
+      g_sink(g_host_block.data(), static_cast<unsigned>(g_host_block.size()));
   }
 }
 
@@ -139,13 +139,14 @@ void record_into(std::vector<int16_t>* out) {
   if (level != 0) g_record->add_step(clock_now(), level);
 }
 
-void reset(unsigned host_rate) {
+void reset(unsigned host_rate, SampleSink out) {
   g_sb = {.gain = 1, .target = 1};   // the card's speaker is on until its DSP is reset
   g_speaker = {};
   g_pulses = {};
   g_record.reset();
   g_record_out = nullptr;
   g_host_out.reset();
+  g_sink = out;
   if (host_rate) g_host_out = std::make_unique<StepRenderer>(host_rate, CUTOFF_HZ, clock_now());
 }
 

@@ -1,6 +1,6 @@
 // The analogue end of the emulated sound hardware. Devices (the Sound Blaster's DAC, the PC
 // speaker) report level changes at emulated times; the output stage turns the resulting
-// staircase into band-limited 16-bit samples for the host and for recordings.
+// staircase into band-limited 16-bit samples for the host's output and for recordings.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -19,14 +19,17 @@ void set_sb_present(bool present);   // host start-up; tests and capture remove 
 void pc_speaker(uint64_t t_dots, bool high);
 void pc_speaker_enable(uint64_t t_dots, bool on);
 
-// Renders everything up to t_dots into the host's output (and the recording, if any).
+// Renders everything up to t_dots into the host's output (and the recording, if any); the
+// machine calls it at each retrace start.
 void render_to(uint64_t t_dots);
 // Recording at 48,000 Hz mono, in step with emulated time: sample 0 is the moment of the
 // call (capture --wav, --video); nullptr ends it.
 void record_into(std::vector<int16_t>* out);
 constexpr unsigned RECORD_RATE = 48000;
 
+// Where the rendered output goes: the machine connects it to the host at power-on.
+using SampleSink = void (*)(const int16_t* samples, unsigned n);
 // Power-on: silence, no recording; host_rate 0 when the host has no sound output.
-void reset(unsigned host_rate);
+void reset(unsigned host_rate, SampleSink out);
 
 }  // namespace pc::sound

@@ -1,20 +1,17 @@
 #include "platform/hardware/vga.h"
 
 #include <cstring>
-#include <vector>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/host.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/ports.h"
-#include "platform/hardware/sound.h"
 
 namespace pc {
 
 namespace {
 
 Vga g_vga;
-std::vector<RetraceHook> g_hooks;
+RetraceStartFn g_retrace_start = nullptr;
 
 constexpr uint64_t RETRACE_START = RETRACE_START_LINE * DOTS_PER_LINE;
 constexpr uint64_t RETRACE_END = (RETRACE_START_LINE + RETRACE_LINES) * DOTS_PER_LINE;
@@ -34,17 +31,13 @@ uint64_t next_edge(uint64_t t) {
 
 // Input status 1: the bit at the time of the read. A poll loop can only see a change once
 // time moves, so each read then moves time to the next change of the bit (the wait the real
-// adapter would make the loop spin through), and a retrace start shows the refresh.
+// adapter would make the loop spin through); a retrace start is reported to the machine.
 uint8_t read_status() {
   const uint64_t t = clock_now();
   const uint8_t value = in_retrace(t) ? 0x09 : 0x00;
   const uint64_t edge = next_edge(t);
   clock_advance_to(edge);
-  if (in_retrace(edge)) {
-    sound::render_to(edge);
-    host().retrace(edge);
-    for (auto& h : g_hooks) h();
-  }
+  if (in_retrace(edge) && g_retrace_start) g_retrace_start(edge);
   return value;
 }
 
@@ -92,7 +85,7 @@ Vga& vga() { return g_vga; }
 
 void vga_reset() {
   g_vga = Vga{};
-  g_hooks.clear();
+  g_retrace_start = nullptr;
   attach_ports();
 }
 
@@ -140,6 +133,6 @@ void vga_scanout(uint32_t* out) {
   }
 }
 
-void vga_on_retrace(RetraceHook h) { g_hooks.push_back(std::move(h)); }
+void vga_on_retrace_start(RetraceStartFn f) { g_retrace_start = f; }
 
 }  // namespace pc

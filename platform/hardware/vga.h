@@ -3,7 +3,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace pc {
 
@@ -37,10 +36,11 @@ uint16_t vga_line_compare();    // 10 bits from 18h, 07h bit 4, 09h bit 6
 // Renders what one refresh shows: 400 scan lines of 320 pixels, 0x00RRGGBB each.
 void vga_scanout(uint32_t* out /* 320 * 400 */);
 
-// Called at the start of every vertical retrace, after time has reached it; the host shows
-// the refresh and the capture tool records it here.
-using RetraceHook = std::function<void()>;
-void vga_on_retrace(RetraceHook h);
+// A read of input status 1 moves time to the next change of the retrace bit; when that change
+// starts a vertical retrace, the adapter reports its time here. The machine installs the
+// receiver at power-on (after vga_reset, which removes it) and decides what a retrace means.
+using RetraceStartFn = void (*)(uint64_t t_dots);
+void vga_on_retrace_start(RetraceStartFn f);
 
 // The standard default palette of the 256-colour mode.
 extern const std::array<std::array<uint8_t, 3>, 256> VGA_DEFAULT_PALETTE;

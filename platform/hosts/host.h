@@ -1,6 +1,7 @@
 // What the emulated PC needs from the machine it runs on. One host is installed at a time:
 // the SDL desktop host (window, keys, audio, terminal console) or the headless host (tests,
-// capture). Nothing above platform/ sees this interface.
+// capture). The demo never sees this interface; the program mains, the capture tool, the
+// soak and the tests install a host and power the machine on.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -25,9 +26,10 @@ class Host {
   virtual bool display_available() = 0;                    // int 10h AX=1A00h
   virtual void display_open() = 0;                         // int 10h mode 13h
   virtual void display_close() = 0;                        // int 10h text mode
-  // Start of a vertical retrace at emulated time t: wait for the wall clock (real time),
-  // show the refresh, and move window key events into the BIOS buffer.
-  virtual void retrace(uint64_t t_dots) = 0;               // status register, each refresh
+  // Start of a vertical retrace at emulated time t, the sound already rendered up to it: a
+  // real-time host waits for the wall clock, shows the refresh and moves window key events
+  // into the BIOS buffer.
+  virtual void retrace(uint64_t t_dots) = 0;  // the machine, each refresh
 
   // Sound output: 16-bit mono samples at output_rate(); only valid when audio_available().
   virtual bool audio_available() = 0;                      // sound blaster present

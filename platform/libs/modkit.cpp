@@ -3,17 +3,20 @@
 #include <xmp.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "platform/hardware/clock.h"
 #include "platform/dos/dos.h"
-#include "platform/libs/mod15.h"
+#include "platform/dos/runtime.h"
+#include "platform/hardware/clock.h"
 #include "platform/hardware/pic.h"
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/soundblaster.h"
+#include "platform/libs/mod15.h"
 
 namespace pc::modkit {
 
@@ -26,8 +29,19 @@ constexpr uint8_t SPEAKER_BITS = 0x03;
 constexpr size_t RENDER_BLOCK = 512;          // samples mixed ahead of the interrupt
 constexpr int SPEAKER_LEVELS = 64;            // pulse widths the speaker can show
 
+// Frees a player context with whatever it still holds: the running player, the module.
+struct ContextFree {
+  void operator()(xmp_context ctx) const {
+    const int state = xmp_get_player(ctx, XMP_PLAYER_STATE);
+    if (state >= XMP_STATE_PLAYING) xmp_end_player(ctx);
+    if (state >= XMP_STATE_LOADED) xmp_release_module(ctx);
+    xmp_free_context(ctx);
+  }
+};
+using Context = std::unique_ptr<std::remove_pointer_t<xmp_context>, ContextFree>;
+
 struct Player {
-  xmp_context ctx = nullptr;
+  Context ctx;
   uint16_t port = 0;
   uint32_t divisor = 0;
   std::vector<uint8_t> mixed;
@@ -45,9 +59,6 @@ bool g_exit_installed = false;
 bool is_dsp_port(uint16_t port) { return (port & 0x0F0F) == 0x020C; }
 
 void free_player() {
-  xmp_end_player(g_player->ctx);
-  xmp_release_module(g_player->ctx);
-  xmp_free_context(g_player->ctx);
   g_player.reset();
   g_heap_taken = 0;
 }
@@ -57,7 +68,7 @@ uint8_t next_sample() {
   if (p.next == p.mixed.size()) {
     p.mixed.assign(RENDER_BLOCK, 0x80);
     // An ended or broken song leaves the block silent.
-    xmp_play_buffer(p.ctx, p.mixed.data(), static_cast<int>(p.mixed.size()), 0);
+    xmp_play_buffer(p.ctx.get(), p.mixed.data(), static_cast<int>(p.mixed.size()), 0);
     p.next = 0;
   }
   return p.mixed[p.next++];
@@ -149,21 +160,14 @@ bool load(xmp_context ctx, const std::vector<uint8_t>& data) {
 }
 
 bool start_player(const std::vector<uint8_t>& data, uint16_t rate) {
-  xmp_context ctx = xmp_create_context();
-  if (!load(ctx, data)) {
-    xmp_free_context(ctx);
-    return false;
-  }
-  drop_loops_without_data(ctx);
-  if (rate < XMP_MIN_SRATE ||
-      xmp_start_player(ctx, rate, XMP_FORMAT_8BIT | XMP_FORMAT_UNSIGNED | XMP_FORMAT_MONO) != 0) {
-    xmp_release_module(ctx);
-    xmp_free_context(ctx);
-    return false;
-  }
-  xmp_set_player(ctx, XMP_PLAYER_INTERP, XMP_INTERP_SPLINE);
+  Context ctx(xmp_create_context());
+  if (!load(ctx.get(), data)) return false;
+  drop_loops_without_data(ctx.get());
+  constexpr int FORMAT = XMP_FORMAT_8BIT | XMP_FORMAT_UNSIGNED | XMP_FORMAT_MONO;
+  if (rate < XMP_MIN_SRATE || xmp_start_player(ctx.get(), rate, FORMAT) != 0) return false;
+  xmp_set_player(ctx.get(), XMP_PLAYER_INTERP, XMP_INTERP_SPLINE);
   g_player.emplace();
-  g_player->ctx = ctx;
+  g_player->ctx = std::move(ctx);
   return true;
 }
 

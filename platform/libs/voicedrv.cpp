@@ -101,7 +101,7 @@ void call(FarPtr image, Registers& r) {
   }
   if (!g.installed || image.seg != g.image_seg) return;
   switch (r.BX) {
-    case SPEAKER: sound::sb_speaker(clock_now(), (r.AL & 1) != 0); break;
+    case SPEAKER: sound::sb_speaker(clock_now(), (r.AL() & 1) != 0); break;
     case STATUS_WORD:
       g.status = {r.ES, r.DI};
       write_status(g.player.playing() ? STATUS_BUSY : 0);

@@ -213,7 +213,7 @@ TEST_F(Scroller, WholeCharacterColouredThroughTheFontBytes) {
   for (const auto& c : cases) {
     SetUp();
     for (int r = 0; r < 8; ++r)
-      for (int k = 0; k < 8; ++k) FONTARRAY['A'][r][k] = (k % 2) ? c.set_byte : 0;
+      for (int k = 0; k < 8; ++k) FONTARRAY[uint8_t{'A'}][r][k] = (k % 2) ? c.set_byte : 0;
     SCROLLTEXT[1] = PStr::of("A\xF8");
     SCROLLFETCHSTEP();
     for (int r = 0; r < 8; ++r)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hardware/vga.h"
 #include "tests/support/demo_run.h"
 #ifdef TRILU_MOD
@@ -148,7 +148,7 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, FaultyDataFile, testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The intact files, for contrast: the sound is heard.
 TEST(FaultyDataFile, IntactFilesPlaySound) {

@@ -1,6 +1,7 @@
 // Sine tables, rotation, projection, drawing and the object step with its animation.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "demo/state.h"

@@ -8,7 +8,7 @@
 
 #include "demo/state.h"
 #include "objects/objfile.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "tests/support/demo_run.h"
 
 namespace {

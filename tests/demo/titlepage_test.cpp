@@ -6,7 +6,7 @@
 #include "demo/keys.h"
 #include "demo/state.h"
 #include "demo/titlepage.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hardware/keyboard.h"
 #include "tests/support/demo_run.h"
 

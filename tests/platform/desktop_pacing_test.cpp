@@ -1,10 +1,8 @@
-// Real-time schedule, picture placement and audio queue sizes of the desktop host.
+// Real-time schedule of the desktop host.
 #include <gtest/gtest.h>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/desktop/letterbox.h"
 #include "platform/hosts/desktop/pacing.h"
-#include "platform/hosts/desktop/sdl_audio.h"
 
 namespace pc::desktop {
 namespace {
@@ -71,43 +69,6 @@ TEST(Pacing, MoreThanAHundredMillisecondsBehindStartsANewSchedule) {
   p.due(10 * FRAME_DOTS, START_NS);
   EXPECT_EQ(p.due(9 * FRAME_DOTS, START_NS + 7), START_NS + 7) << "time before the start";
   EXPECT_EQ(p.due(10 * FRAME_DOTS, START_NS + 7), frame_due(1) + 7);
-}
-
-TEST(Letterbox, PictureIsTheLargestCentred4To3Area) {
-  const struct {
-    int w, h;
-    Rect pic;
-  } cases[] = {{1920, 1080, {240, 0, 1440, 1080}},
-               {1280, 1024, {0, 32, 1280, 960}},
-               {640, 480, {0, 0, 640, 480}},
-               {1000, 1000, {0, 125, 1000, 750}},
-               {3, 1, {1, 0, 1, 1}},
-               {0, 100, {0, 0, 0, 0}}};
-  for (const auto& c : cases) EXPECT_EQ(letterbox_4_3(c.w, c.h), c.pic) << c.w << "x" << c.h;
-}
-
-TEST(Letterbox, PrescaleReachesThePictureWithWholeFactors) {
-  EXPECT_EQ(prescale_for({240, 0, 1440, 1080}, 320, 400, 16384), (Prescale{5, 3}));
-  EXPECT_EQ(prescale_for({0, 0, 640, 480}, 320, 400, 16384), (Prescale{2, 2}));
-  EXPECT_EQ(prescale_for({0, 0, 320, 240}, 320, 400, 16384), (Prescale{1, 1}));
-  EXPECT_EQ(prescale_for({0, 0, 7680, 5760}, 320, 400, 2048), (Prescale{6, 5}));   // texture limit
-  EXPECT_EQ(window_size_for(1920, 1080), (Rect{0, 0, 1280, 960}));
-  EXPECT_EQ(window_size_for(300, 200), (Rect{0, 0, 320, 240}));
-}
-
-TEST(AudioQueue, KeepsACushionAndACeiling) {
-  const unsigned rate = 48000, cushion = 480, ceiling = 1920, frame = 685;
-  const struct {
-    unsigned queued, n;
-    QueuePlan plan;
-  } cases[] = {{0, frame, {cushion, frame}},        // ran dry: silence first
-               {500, frame, {0, frame}},
-               {1500, frame, {0, ceiling - 1500}},  // trimmed at the ceiling
-               {ceiling, frame, {0, 0}},
-               {5000, frame, {0, 0}},
-               {0, 0, {cushion, 0}}};
-  for (const auto& c : cases) EXPECT_EQ(plan_queue(c.queued, c.n, rate), c.plan) << c.queued;
-  EXPECT_LT(ceiling * 1000 / rate, 50u);
 }
 
 }  // namespace

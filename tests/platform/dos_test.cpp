@@ -11,9 +11,10 @@
 
 #include "platform/dos/bios.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
+#include "platform/hardware/vga.h"
 #include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
-#include "platform/hardware/vga.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ struct Answer {
 
 Answer dos(uint8_t ah, uint16_t bx, uint16_t es = 0) {
   pc::Registers r{};
-  r.AH = ah;
+  r.set_AH(ah);
   r.BX = bx;
   r.ES = es;
   pc::int21(r);

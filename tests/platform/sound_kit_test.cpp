@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <numeric>
 
-#include "platform/dos/dos.h"
-#include "platform/hosts/host_headless.h"
-#include "platform/machine.h"
+#include "platform/dos/runtime.h"
 #include "platform/hardware/memory.h"
-#include "platform/libs/modkit.h"
 #include "platform/hardware/pic.h"
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/sound.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/libs/modkit.h"
+#include "platform/machine.h"
 #include "tests/platform/sound_fixture.h"
 #include "tests/support/testdata.h"
 

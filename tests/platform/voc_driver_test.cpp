@@ -27,7 +27,7 @@ class VoiceDriver : public ::testing::Test {
   // A DOS block holding `bytes`; its segment as a far pointer.
   pc::FarPtr load(const std::vector<uint8_t>& bytes) {
     pc::Registers r{};
-    r.AH = 0x48;
+    r.set_AH(0x48);
     r.BX = static_cast<uint16_t>((bytes.size() + 15) / 16);
     pc::int21(r);
     const pc::FarPtr p{r.AX, 0};
@@ -38,7 +38,7 @@ class VoiceDriver : public ::testing::Test {
     pc::Registers r{};
     r.BX = function;
     r.AX = 0xBEEF;
-    r.AL = al;
+    r.set_AL(al);
     r.ES = esdi.seg;
     r.DI = esdi.off;
     drv::call(image, r);

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "platform/dos/console.h"
-#include "platform/hosts/host_headless.h"
-#include "platform/machine.h"
-#include "platform/libs/modkit.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/libs/modkit.h"
 #include "platform/libs/voicedrv.h"
+#include "platform/machine.h"
+#include "platform/retrace.h"
 #include "tests/soak/keyscript.h"
 #include "tests/soak/memory_use.h"
 
@@ -57,7 +58,7 @@ Outcome run(const std::string& build, const Options& opt) {
   pc::machine_reset();
   Outcome out;
   soak::KeyScript keys(build == "trilumod" ? 1 : 2);
-  pc::vga_on_retrace([&] {
+  pc::on_retrace([&] {
     ++out.frames;
     if (out.frames == WARM_UP_FRAMES) out.start = soak::memory_use();
     if (out.frames < opt.frames) return keys.step();

@@ -9,7 +9,7 @@
 #include "platform/dos/console.h"
 #include "platform/hardware/keyboard.h"
 #include "platform/machine.h"
-#include "platform/hardware/vga.h"
+#include "platform/retrace.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +30,7 @@ void power_on(pc::HeadlessHost& h) {
 int DemoRun::run() {
   power_on(host);
   long frame = 0;
-  pc::vga_on_retrace([this, &frame] {
+  pc::on_retrace([this, &frame] {
     ++frame;
     if (on_frame) on_frame(frame);
     if (frame >= frames) {

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "demo/state.h"
-#include "platform/dos/dos.h"
 #include "platform/dos/dos_memory.h"
+#include "platform/dos/runtime.h"
 #include "platform/hardware/sound.h"
 #include "tests/support/demo_run.h"
 #include "tests/vox/vox_fixture.h"

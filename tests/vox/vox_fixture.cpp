@@ -32,7 +32,7 @@ Bytes voc_file(uint32_t n) {
 
 uint16_t largest_free() {
   pc::Registers r{};
-  r.AH = 0x48;
+  r.set_AH(0x48);
   r.BX = 0xFFFF;
   pc::int21(r);
   return r.BX;
@@ -40,7 +40,7 @@ uint16_t largest_free() {
 
 void take_all_memory() {
   pc::Registers r{};
-  r.AH = 0x48;
+  r.set_AH(0x48);
   r.BX = largest_free();
   pc::int21(r);
 }

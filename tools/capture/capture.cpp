@@ -10,17 +10,18 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/hardware/clock.h"
 #include "platform/dos/console.h"
-#include "platform/hosts/host_headless.h"
-#include "platform/hosts/std_fds.h"
+#include "platform/hardware/clock.h"
 #include "platform/hardware/keyboard.h"
-#include "platform/machine.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
-#include "tools/capture/keyscript.h"
+#include "platform/hosts/host_headless.h"
 #include "platform/hosts/png_writer.h"
+#include "platform/hosts/std_fds.h"
+#include "platform/machine.h"
+#include "platform/retrace.h"
+#include "tools/capture/keyscript.h"
 #include "tools/capture/recording.h"
 #include "tools/capture/wav_writer.h"
 
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
   if (!recording.open(rec_options, error)) usage(error.c_str());
 
   long frame = 0;
-  pc::vga_on_retrace([&] {
+  pc::on_retrace([&] {
     ++frame;
     if (dump) write_record(dump);
     if (!o.png_dir.empty() && frame % o.every == 0) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/runtime.h"
 #include "platform/hosts/data_folder.h"
 #include "platform/hosts/desktop/desktop_host.h"
 #include "platform/hosts/std_fds.h"
