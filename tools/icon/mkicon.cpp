@@ -22,22 +22,37 @@ namespace fs = std::filesystem;
 // The picture in unit coordinates (0..1, y down).
 constexpr double MARGIN = 1.0 / 32, CORNER = 0.2;
 constexpr double LINE_WIDTH = 0.05;
-struct Rgb { uint8_t r, g, b; };
+struct Rgb {
+  uint8_t r, g, b;
+};
 constexpr Rgb SKY_TOP{0x1c, 0x16, 0x58}, SKY_BOTTOM{0x04, 0x04, 0x18};
 constexpr Rgb FRONT_EDGE{0x60, 0xf0, 0xff}, BACK_EDGE{0x28, 0x78, 0xb8}, STAR{0xff, 0xff, 0xff};
-struct Star { double x, y, r; };
-constexpr std::array<Star, 7> STARS{{{0.19, 0.21, 0.020}, {0.81, 0.17, 0.016}, {0.86, 0.63, 0.018},
-                                     {0.14, 0.75, 0.014}, {0.55, 0.10, 0.012}, {0.31, 0.88, 0.014},
+struct Star {
+  double x, y, r;
+};
+constexpr std::array<Star, 7> STARS{{{0.19, 0.21, 0.020},
+                                     {0.81, 0.17, 0.016},
+                                     {0.86, 0.63, 0.018},
+                                     {0.14, 0.75, 0.014},
+                                     {0.55, 0.10, 0.012},
+                                     {0.31, 0.88, 0.014},
                                      {0.73, 0.87, 0.012}}};
 
-struct Point { double x, y; };
-struct Edge { Point a, b; bool front; };
+struct Point {
+  double x, y;
+};
+struct Edge {
+  Point a, b;
+  bool front;
+};
 
 // A cube turned 35 degrees about the vertical and tipped 25 degrees towards the viewer, seen
 // from the front; an edge is a front edge when its middle is nearer than the cube's centre.
 std::vector<Edge> cube_edges() {
   const double yaw = 35 * M_PI / 180, pitch = 25 * M_PI / 180, scale = 0.22;
-  struct Vec { double x, y, z; };
+  struct Vec {
+    double x, y, z;
+  };
   auto turn = [&](int i) {
     const Vec v{i & 1 ? 1.0 : -1.0, i & 2 ? 1.0 : -1.0, i & 4 ? 1.0 : -1.0};
     const double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
@@ -50,7 +65,8 @@ std::vector<Edge> cube_edges() {
       if (i & bit) continue;
       const Vec p = turn(i), q = turn(i | bit);
       edges.push_back({{0.5 + scale * p.x, 0.52 - scale * p.y},
-                       {0.5 + scale * q.x, 0.52 - scale * q.y}, p.z + q.z < 0});
+                       {0.5 + scale * q.x, 0.52 - scale * q.y},
+                       p.z + q.z < 0});
     }
   }
   return edges;
@@ -161,27 +177,40 @@ std::string tag(const char* name, Attributes attributes, bool end = true) {
 
 // The same picture as SVG.
 std::string svg(const std::vector<Edge>& edges) {
-  std::string s = tag("svg", {{"xmlns", "http://www.w3.org/2000/svg"}, {"width", "256"},
-                              {"height", "256"}, {"viewBox", "0 0 256 256"}}, false);
+  std::string s = tag("svg",
+                      {{"xmlns", "http://www.w3.org/2000/svg"},
+                       {"width", "256"},
+                       {"height", "256"},
+                       {"viewBox", "0 0 256 256"}},
+                      false);
   s += tag("linearGradient", {{"id", "sky"}, {"x1", "0"}, {"y1", "0"}, {"x2", "0"}, {"y2", "1"}},
            false);
   s += tag("stop", {{"offset", "0"}, {"stop-color", hex(SKY_TOP)}});
   s += tag("stop", {{"offset", "1"}, {"stop-color", hex(SKY_BOTTOM)}});
   s += "</linearGradient>\n";
   const std::string side = unit(1 - 2 * MARGIN);
-  s += tag("rect", {{"x", unit(MARGIN)}, {"y", unit(MARGIN)}, {"width", side}, {"height", side},
-                    {"rx", unit(CORNER)}, {"fill", "url(#sky)"}});
+  s += tag("rect", {{"x", unit(MARGIN)},
+                    {"y", unit(MARGIN)},
+                    {"width", side},
+                    {"height", side},
+                    {"rx", unit(CORNER)},
+                    {"fill", "url(#sky)"}});
   for (const Star& star : STARS) {
-    s += tag("circle", {{"cx", unit(star.x)}, {"cy", unit(star.y)}, {"r", unit(star.r)},
-                        {"fill", hex(STAR)}});
+    s += tag(
+        "circle",
+        {{"cx", unit(star.x)}, {"cy", unit(star.y)}, {"r", unit(star.r)}, {"fill", hex(STAR)}});
   }
   for (bool front : {false, true}) {
-    s += tag("g", {{"stroke", hex(front ? FRONT_EDGE : BACK_EDGE)},
-                   {"stroke-width", unit(LINE_WIDTH)}, {"stroke-linecap", "round"}}, false);
+    s += tag("g",
+             {{"stroke", hex(front ? FRONT_EDGE : BACK_EDGE)},
+              {"stroke-width", unit(LINE_WIDTH)},
+              {"stroke-linecap", "round"}},
+             false);
     for (const Edge& e : edges) {
       if (e.front != front) continue;
-      s += tag("line", {{"x1", unit(e.a.x)}, {"y1", unit(e.a.y)}, {"x2", unit(e.b.x)},
-                        {"y2", unit(e.b.y)}});
+      s += tag(
+          "line",
+          {{"x1", unit(e.a.x)}, {"y1", unit(e.a.y)}, {"x2", unit(e.b.x)}, {"y2", unit(e.b.y)}});
     }
     s += "</g>\n";
   }
