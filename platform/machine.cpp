@@ -23,7 +23,10 @@ namespace {
 
 Host* g_host = nullptr;
 
-void submit_to_host(const int16_t* samples, unsigned n) { g_host->audio_submit(samples, n); }
+double submit_to_host(const int16_t* samples, unsigned n) {
+  g_host->audio_submit(samples, n);
+  return g_host->audio_speed();
+}
 
 }  // namespace
 
@@ -48,6 +51,13 @@ void machine_reset() {
   soundblaster_reset();
   voicedrv::reset();
   ExitProc = nullptr;
+}
+
+void machine_end_run() {
+  const uint64_t silent = sound::fade_out(clock_now());
+  clock_advance_to(silent);
+  sound::render_to(silent);
+  host().audio_end();
 }
 
 }  // namespace pc

@@ -7,5 +7,8 @@ namespace pc {
 // a program runs: every device to its power-on state, in order, and wired to the host (the
 // VGA's retrace report to the machine's retrace, the sound output to the host's audio).
 void machine_reset();
+// After the program has ended: the sound fades out and its last samples reach the host.
+// Program main, after the program's own code.
+void machine_end_run();
 
 }  // namespace pc

@@ -13,6 +13,12 @@ namespace {
 constexpr int PHASES = 64;               // sub-sample positions of a step
 constexpr double KAISER_BETA = 6.0;      // about 63 dB stop-band attenuation
 constexpr double TRANSITION_HZ = 1000;   // width of the band from pass to stop
+constexpr double MIN_CUTOFF_HZ = 500;
+constexpr int KERNELS_PER_OCTAVE = 48;  // cut-offs are rounded to a quarter semitone
+constexpr uint64_t SPEED_ONE = 256;     // the speed's fixed-point unit
+constexpr int64_t FRACTION_ONE = int64_t{DOT_CLOCK_HZ} * SPEED_ONE;
+// Time is mapped in chunks of this many dots, so that no product overflows.
+constexpr int64_t CHUNK_DOTS = int64_t{1} << 36;
 
 double bessel_i0(double x) {
   double sum = 1, term = 1;
@@ -23,17 +29,36 @@ double bessel_i0(double x) {
   return sum;
 }
 
+int64_t floor_div(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
 }  // namespace
 
-StepRenderer::StepRenderer(unsigned rate, double cutoff_hz, uint64_t start_dots) : rate_(rate) {
+StepRenderer::StepRenderer(unsigned rate, uint64_t start_dots)
+    : rate_(rate), step_(rate * SPEED_ONE) {
   // Kaiser's estimate of the length for this attenuation and transition band.
   const double attenuation_db = KAISER_BETA / 0.1102 + 8.7;
   const double width = (attenuation_db - 8) * rate / (2.285 * 2 * std::numbers::pi * TRANSITION_HZ);
   taps_ = 2 * static_cast<int>(std::ceil(width / 2));
-  kernel_.resize(static_cast<size_t>(PHASES * taps_));
-  const double half = taps_ / 2.0, fc = cutoff_hz / rate;
+  const uint64_t scaled = start_dots * rate;
+  anchor_dots_ = start_dots;
+  anchor_ = {static_cast<int64_t>(scaled / DOT_CLOCK_HZ), scaled % DOT_CLOCK_HZ * SPEED_ONE};
+  base_ = anchor_.index;
+}
+
+double StepRenderer::max_cutoff() const { return (rate_ - TRANSITION_HZ) / 2; }
+
+const std::vector<double>& StepRenderer::kernel(double cutoff_hz) {
+  const double cutoff = std::clamp(cutoff_hz, MIN_CUTOFF_HZ, max_cutoff());
+  const int key = static_cast<int>(std::lround(KERNELS_PER_OCTAVE * std::log2(cutoff / 1000)));
+  auto [it, added] = kernels_.try_emplace(key);
+  if (!added) return it->second;
+  std::vector<double>& k = it->second;
+  k.resize(static_cast<size_t>(PHASES * taps_));
+  const double half = taps_ / 2.0;
+  const double fc = std::min(1000 * std::exp2(double(key) / KERNELS_PER_OCTAVE), max_cutoff()) /
+                    rate_;
   for (int p = 0; p < PHASES; ++p) {
-    double* row = &kernel_[static_cast<size_t>(p * taps_)];
+    double* row = &k[static_cast<size_t>(p * taps_)];
     double sum = 0;
     for (int j = 0; j < taps_; ++j) {
       const double x = j - half + 1 - double(p) / PHASES;
@@ -45,29 +70,49 @@ StepRenderer::StepRenderer(unsigned rate, double cutoff_hz, uint64_t start_dots)
     }
     for (int j = 0; j < taps_; ++j) row[j] /= sum;
   }
-  base_ = sample_index(start_dots);
+  return k;
 }
 
-int64_t StepRenderer::sample_index(uint64_t t_dots) const {
-  return static_cast<int64_t>(t_dots * rate_ / DOT_CLOCK_HZ);
+StepRenderer::Position StepRenderer::position(uint64_t t_dots) const {
+  const int64_t step = static_cast<int64_t>(step_);
+  int64_t index = anchor_.index;
+  int64_t fraction = static_cast<int64_t>(anchor_.fraction);
+  int64_t d = static_cast<int64_t>(t_dots - anchor_dots_);
+  for (; d > CHUNK_DOTS; d -= CHUNK_DOTS) {
+    fraction += CHUNK_DOTS * step;
+    index += fraction / FRACTION_ONE;
+    fraction %= FRACTION_ONE;
+  }
+  const int64_t sum = fraction + d * step;
+  const int64_t whole = floor_div(sum, FRACTION_ONE);
+  return {index + whole, static_cast<uint64_t>(sum - whole * FRACTION_ONE)};
 }
 
-void StepRenderer::add_step(uint64_t t_dots, double delta) {
-  const uint64_t scaled = t_dots * rate_;
-  const int phase = static_cast<int>((scaled % DOT_CLOCK_HZ) * PHASES / DOT_CLOCK_HZ);
-  const int64_t first = sample_index(t_dots) - taps_ / 2 + 1;
-  const double* row = &kernel_[static_cast<size_t>(phase * taps_)];
+void StepRenderer::set_speed(uint64_t t_dots, double speed) {
+  anchor_ = position(t_dots);
+  anchor_dots_ = t_dots;
+  step_ = static_cast<uint64_t>(std::llround(rate_ * speed * SPEED_ONE));
+}
+
+void StepRenderer::add_step(uint64_t t_dots, double delta, double cutoff_hz) {
+  const Position at = position(t_dots);
+  const int phase = static_cast<int>(at.fraction * PHASES / FRACTION_ONE);
+  const int64_t first = at.index - taps_ / 2 + 1;
+  const double* row = &kernel(cutoff_hz)[static_cast<size_t>(phase * taps_)];
   const size_t need = static_cast<size_t>(std::max<int64_t>(first + taps_ - base_, 0));
   if (pending_.size() < need) pending_.resize(need, 0.0);
   for (int j = 0; j < taps_; ++j) {
     // A step older than the finished samples lands on the first open one.
-    const int64_t at = std::max(first + j, base_) - base_;
-    pending_[static_cast<size_t>(at)] += delta * row[j];
+    const int64_t k = std::max(first + j, base_) - base_;
+    pending_[static_cast<size_t>(k)] += delta * row[j];
   }
 }
 
 void StepRenderer::finish_to(uint64_t t_dots, std::vector<double>& out) {
-  const int64_t end = sample_index(t_dots) - taps_ / 2 + 1;
+  // Moving the anchor along keeps the time differences small; the mapping stays the same.
+  anchor_ = position(t_dots);
+  anchor_dots_ = t_dots;
+  const int64_t end = anchor_.index - taps_ / 2 + 1;
   if (end <= base_) return;
   const size_t n = static_cast<size_t>(end - base_);
   if (pending_.size() < n) pending_.resize(n, 0.0);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/hardware/clock.h"
+
 namespace pc::sound {
 
 // Sound Blaster direct DAC: 8-bit unsigned level, 0x80 is silence.
@@ -20,15 +22,24 @@ void pc_speaker(uint64_t t_dots, bool high);
 void pc_speaker_enable(uint64_t t_dots, bool on);
 
 // Renders everything up to t_dots into the host's output (and the recording, if any); the
-// machine calls it at each retrace start.
+// machine calls it at each retrace start. The host's output then follows the speed its sink
+// asks for.
 void render_to(uint64_t t_dots);
+// End of a run: every device fades out from t_dots. Returns the time by which the fade and
+// the output filter's delay have passed: rendering to it plays the sound out to silence.
+uint64_t fade_out(uint64_t t_dots);
+constexpr uint64_t FADE_OUT_DOTS = DOT_CLOCK_HZ / 50;  // 20 ms: 10 ms of fade, then the filter
 // Recording at 48,000 Hz mono, in step with emulated time: sample 0 is the moment of the
 // call (capture --wav, --video); nullptr ends it.
 void record_into(std::vector<int16_t>* out);
 constexpr unsigned RECORD_RATE = 48000;
+// A recording cut at its end fades out over its last 10 ms, as the devices do at a run's end.
+constexpr int END_FADE_SAMPLES = RECORD_RATE / 100;
 
-// Where the rendered output goes: the machine connects it to the host at power-on.
-using SampleSink = void (*)(const int16_t* samples, unsigned n);
+// Where the rendered output goes: the machine connects it to the host at power-on. It
+// answers how many samples per emulated sample the output wants from now on (within 0.5 %
+// of 1: the device's clock is not the emulated PC's), which every later step follows.
+using SampleSink = double (*)(const int16_t* samples, unsigned n);
 // Power-on: silence, no recording; host_rate 0 when the host has no sound output.
 void reset(unsigned host_rate, SampleSink out);
 

@@ -35,6 +35,12 @@ class Host {
   virtual bool audio_available() = 0;                      // sound blaster present
   virtual unsigned audio_rate() = 0;
   virtual void audio_submit(const int16_t* samples, unsigned n) = 0;   // each refresh
+  // How many samples per audio_rate() samples' worth of emulated time the output wants from
+  // now on: a real device's clock differs a little from the emulated PC's, and the output
+  // keeps its queue filled by asking for slightly more or fewer (within 0.5 %).
+  virtual double audio_speed() { return 1.0; }  // each refresh
+  // The run's last samples have been submitted: what is queued may play out.
+  virtual void audio_end() {}  // program end
 };
 
 Host& host();

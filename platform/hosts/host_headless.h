@@ -19,6 +19,7 @@ class HeadlessHost : public Host {
   uint64_t retraces = 0;
   bool display_is_open = false;
   std::vector<int16_t> audio_out;   // submitted samples
+  double speed = 1.0;               // the output's speed (benchmarks steer it)
 
   void console_clear() override;
   void console_write(std::string_view cp437) override;
@@ -33,6 +34,7 @@ class HeadlessHost : public Host {
   bool audio_available() override { return audio; }
   unsigned audio_rate() override { return 48000; }
   void audio_submit(const int16_t* s, unsigned n) override { audio_out.insert(audio_out.end(), s, s + n); }
+  double audio_speed() override { return speed; }
 };
 
 }  // namespace pc

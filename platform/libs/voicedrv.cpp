@@ -65,8 +65,9 @@ void output(FarPtr data) {
 void uninstall() {
   g.player.stop();
   write_status(0);
-  sound::sb_dac(clock_now(), DAC_SILENCE);
+  // Speaker off first: the sound fades out from where it was instead of jumping to silence.
   sound::sb_speaker(clock_now(), false);
+  sound::sb_dac(clock_now(), DAC_SILENCE);
   clock_unlisten(g.listener);
   g.listener = 0;
   g.installed = false;

@@ -125,16 +125,19 @@ def check_video(path, recs):
         compare(f"video frame {k}", decoded, rgb_triples(scanout(recs[k - 1])), 0)
 
 
+END_FADE = RATE // 100
+
+
 def check_sound_sync(video_path, wav_path, n):
     """The video's sound is the run's recording (the WAV, from power-on) from the moment of
-    the first frame on: a retrace start."""
+    the first frame on: a retrace start. Each ends with its own 10 ms fade."""
     video = run("ffmpeg", "-v", "error", "-i", video_path, "-map", "0:a", "-f", "s16le", "-")
     wav = open(wav_path, "rb").read()[44:]
     if not any(wav):
         fail("the run is silent: nothing to check the sound's timing with")
     for f in range(n):
         start = (f * DOTS_PER_FRAME + 412 * 800) * RATE // DOT_CLOCK
-        overlap = min(len(video), len(wav) - 2 * start)
+        overlap = min(len(video), len(wav) - 2 * start) - 2 * END_FADE
         if overlap > 0 and video[:overlap] == wav[2 * start:2 * start + overlap]:
             return
     fail("the video's sound does not follow the recording from a retrace on")

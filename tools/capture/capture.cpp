@@ -16,6 +16,7 @@
 #include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/audio_stream.h"
 #include "platform/hosts/host_headless.h"
 #include "platform/hosts/png_writer.h"
 #include "platform/hosts/std_fds.h"
@@ -94,13 +95,16 @@ void write_record(std::FILE* f) {
 }
 
 // The WAV covers exactly the run's frames: time is played on past the program's end so
-// that the output filter has settled, then the sound is cut at the last frame's end.
+// that the output filter has settled, then the sound is cut at the last frame's end and
+// fades out before it.
 bool finish_wav(const std::string& path, const std::vector<int16_t>& sound, long frames) {
   const uint64_t end = static_cast<uint64_t>(frames) * pc::DOTS_PER_FRAME;
   pc::clock_advance_to(std::max(end, pc::clock_now()) + pc::DOT_CLOCK_HZ / 10);
   pc::sound::render_to(pc::clock_now());
   std::vector<int16_t> wav = sound;
   wav.resize(end * pc::sound::RECORD_RATE / pc::DOT_CLOCK_HZ);
+  const size_t fade = std::min(wav.size(), size_t{pc::sound::END_FADE_SAMPLES});
+  pc::fade_samples(wav.data() + wav.size() - fade, fade, false);
   return write_wav(path, wav, pc::sound::RECORD_RATE);
 }
 

@@ -7,9 +7,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/hardware/clock.h"
+#include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
 
 namespace {
@@ -94,14 +96,18 @@ struct VideoWriter::Impl {
     return av_interleaved_write_frame(format, packet) >= 0;
   }
 
-  // Sound up to sample `until` (counted from origin), silence where the recording ends.
-  bool write_sound(const std::vector<int16_t>& sound, size_t origin, int64_t until) {
+  // Sound up to sample `until` (counted from origin), silence where the recording ends. The
+  // last block fades out over the recording's last samples, as the desktop output ends.
+  bool write_sound(const std::vector<int16_t>& sound, size_t origin, int64_t until, bool last) {
     const int64_t n = until - samples;
     if (n <= 0) return true;
     if (av_new_packet(packet, static_cast<int>(n * 2)) < 0) return false;
     for (int64_t i = 0; i < n; ++i) {
       const size_t at = origin + static_cast<size_t>(samples + i);
-      const int16_t s = at < sound.size() ? sound[at] : 0;
+      int16_t s = at < sound.size() ? sound[at] : 0;
+      const int64_t left = until - (samples + i);
+      if (last && left <= pc::sound::END_FADE_SAMPLES)
+        s = static_cast<int16_t>(std::lround(s * double(left - 1) / pc::sound::END_FADE_SAMPLES));
       const uint16_t u = static_cast<uint16_t>(s);
       packet->data[2 * i] = static_cast<uint8_t>(u);
       packet->data[2 * i + 1] = static_cast<uint8_t>(u >> 8);
@@ -148,7 +154,8 @@ bool VideoWriter::add_frame(const uint32_t* scanout, const std::vector<int16_t>&
   Impl& v = *impl_;
   // The recording trails emulated time by its filter's delay: what is missing comes later.
   const int64_t recorded = sound.size() > origin ? static_cast<int64_t>(sound.size() - origin) : 0;
-  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded))) return false;
+  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded), false))
+    return false;
   if (av_frame_make_writable(v.frame) < 0) return false;
   for (int y = 0; y < pc::SCAN_LINES; ++y)
     std::memcpy(v.frame->data[0] + y * v.frame->linesize[0], scanout + y * pc::SCREEN_W,
@@ -159,7 +166,8 @@ bool VideoWriter::add_frame(const uint32_t* scanout, const std::vector<int16_t>&
 
 bool VideoWriter::finish(const std::vector<int16_t>& sound, size_t origin) {
   Impl& v = *impl_;
-  const bool ok = v.encode(nullptr) && v.write_sound(sound, origin, samples_before(v.frames)) &&
+  const bool ok = v.encode(nullptr) &&
+                  v.write_sound(sound, origin, samples_before(v.frames), true) &&
                   av_write_trailer(v.format) >= 0;
   const bool closed = avio_closep(&v.format->pb) >= 0;
   return ok && closed;

@@ -38,8 +38,14 @@ class DesktopHost final : public Host {
 
   void console_clear() override { console_.clear(); }
   void console_write(std::string_view cp437) override { console_.write(cp437); }
-  bool console_poll_keys(bool wait) override { return console_.poll_keys(wait); }
-  void console_delay(unsigned ms) override { console_.delay(ms); }
+  bool console_poll_keys(bool wait) override {
+    if (wait) close_window();
+    return console_.poll_keys(wait);
+  }
+  void console_delay(unsigned ms) override {
+    close_window();
+    console_.delay(ms);
+  }
   void console_save_mode() override { terminal::save_and_enter_keys_mode(); }
   void console_restore_mode() override { terminal::restore(); }
 
@@ -48,18 +54,28 @@ class DesktopHost final : public Host {
     return !no_display_;
   }
   void display_open() override {
-    presenter_.open();
+    if (!close_pending_) presenter_.open();
+    close_pending_ = false;
     signals::set_graphics(true);
   }
+  // Closing the window takes a while (100 ms on a busy machine), in which the sound's queue
+  // would run dry before the run's last sound arrives: the window goes once the sound has
+  // been handed over at the end of the run, or as soon as the console waits.
   void display_close() override {
     signals::set_graphics(false);
-    presenter_.close();
+    close_pending_ = presenter_.is_open();
+  }
+  void close_window() {
+    if (close_pending_) presenter_.close();
+    close_pending_ = false;
   }
   void retrace(uint64_t t_dots) override;
 
   bool audio_available() override { return audio_.is_open(); }
   unsigned audio_rate() override { return audio_.rate(); }
   void audio_submit(const int16_t* samples, unsigned n) override { audio_.submit(samples, n); }
+  double audio_speed() override { return audio_.speed(); }
+  void audio_end() override { audio_.finish(); }
 
   // Vertical retraces so far: the number of the frame being run (0 before the first).
   uint64_t frames() const { return frames_; }
@@ -76,6 +92,7 @@ class DesktopHost final : public Host {
   SdlAudio audio_;
   Presenter presenter_;
   Pacer pacer_;
+  bool close_pending_ = false;
   std::vector<uint32_t> frame_ = std::vector<uint32_t>(SCREEN_W * SCAN_LINES);
 };
 
@@ -83,7 +100,7 @@ void DesktopHost::retrace(uint64_t t_dots) {
   ++frames_;
   sleep_until_ns(pacer_.due(t_dots, monotonic_now_ns()));
   if (x11_loss::lost()) console::force_escape();
-  if (!presenter_.is_open()) return;
+  if (!presenter_.is_open() || close_pending_) return;
   vga_scanout(frame_.data());
   presenter_.show(frame_.data());
   const WindowInput in = presenter_.take_input();
@@ -132,6 +149,8 @@ DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& pro
   machine_reset();
   if (run.keys) console::on_key_read([&](uint8_t ch) { run.keys->key(h.frames(), ch); });
   const int code = program();
+  machine_end_run();
+  h.close_window();
   h.end_console_line();
   if (x11_loss::lost()) return {code == 0 ? EXIT_DISPLAY_LOST : code, false, true};
   return {code, h.no_display(), false};
