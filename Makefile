@@ -16,7 +16,7 @@ ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=cla
   -DCMAKE_CXX_COMPILER=clang++ -DTRILU_WERROR=$(WERROR) -DBUILD_TESTING=ON
 
 .PHONY: all deps deps-test build demo demo-sample check test test-asan format-check golden fuzz \
-        soak deb docs clean
+        soak deb docs clean web web-serve web-test web-bench
 
 all: build
 
@@ -53,11 +53,26 @@ test-asan: deps-test
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
 
 check: WERROR = ON
-check: format-check test test-asan
+check: format-check test test-asan web-test
 
 # clang-format on the lines the change touches (scripts/check-format.sh says which).
 format-check: deps-test
 	@bash scripts/check-format.sh
+
+# The web site (both programs in WebAssembly) in build-web/site, and its browser test.
+WEB_PORT ?= 8070
+web: deps-test
+	@JOBS=$(JOBS) bash scripts/build-web.sh
+
+web-serve: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+
+web-test: build web
+	bash tests/web/run.sh build-web/site $(BUILD)/triluxor-capture
+
+web-bench: web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	node bench/web_figures.mjs build-web/site
 
 # Records the golden runs' digests anew, on purpose; the diff names the frames and the
 # stretches of sound that changed.
@@ -98,4 +113,4 @@ docs: build
 	CAPTURE=$(BUILD)/triluxor-capture bash scripts/make-docs.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) build-web

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/desktop/pacing.h"
-#include "platform/hosts/desktop/presenter.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/presenter.h"
+#include "platform/hosts/pacing.h"
 #include "tests/support/demo_run.h"
 
 namespace {
 
+using namespace pc;
 using namespace pc::desktop;
 
 constexpr long FRAMES = 3000;

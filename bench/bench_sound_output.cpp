@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/desktop/pacing.h"
 #include "platform/hosts/desktop/sdl_audio.h"
+#include "platform/hosts/pacing.h"
 #include "tests/support/demo_run.h"
 
 namespace {
 
+using namespace pc;
 using namespace pc::desktop;
 
 constexpr long FRAMES = 4200;

@@ -9,8 +9,10 @@ RUN_PKGS=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev
 TEST_PKGS=(git clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
            libavformat-dev libavcodec-dev libavutil-dev ffmpeg sox python3 tmux
            xvfb xauth xdotool x11-utils x11-apps pulseaudio pulseaudio-utils
-           emscripten chromium nodejs npm
+           emscripten chromium nodejs
            dpkg-dev file lintian desktop-file-utils man-db)
+# npm for the browser test's packages, unless a Node installation brought its own.
+command -v npm >/dev/null 2>&1 || TEST_PKGS+=(npm)
 list=false
 if [ "${1:-}" = --list ]; then list=true; shift; fi
 case "${1:-test}" in
@@ -19,14 +21,9 @@ case "${1:-test}" in
   *) echo "usage: install-deps.sh [--list] run|test" >&2; exit 2 ;;
 esac
 if $list; then printf '%s\n' "${PKGS[@]}"; exit 0; fi
-# NodeSource's nodejs brings its own npm, which the Debian npm package cannot join.
-present() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" ||
-    { [ "$1" = npm ] && command -v npm >/dev/null; }
-}
 missing=()
 for p in "${PKGS[@]}"; do
-  present "$p" || missing+=("$p")
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"

@@ -6,6 +6,7 @@
 
 #include "platform/hosts/desktop/sdl_keys.h"
 #include "platform/hosts/desktop/term_keys.h"
+#include "platform/hosts/key_table.h"
 
 namespace pc::desktop {
 namespace {
@@ -125,6 +126,33 @@ TEST(WindowKeys, AltEnterIsTheHostsOwn) {
   EXPECT_TRUE(is_fullscreen_toggle(SDLK_KP_ENTER, KMOD_RALT));
   EXPECT_FALSE(is_fullscreen_toggle(SDLK_RETURN, 0));
   EXPECT_FALSE(is_fullscreen_toggle(SDLK_a, KMOD_LALT));
+}
+
+// The web page names keys as KeyboardEvent.code does; the PC scan codes are the expected values.
+TEST(PageKeys, CodeNamesReachTheSameTable) {
+  const struct {
+    const char* code;
+    char32_t layout_char;
+    KeyMods mods;
+    std::optional<BiosKey> key;
+  } cases[] = {
+      {"Escape", 0, {}, BiosKey{27, 1}},
+      {"NumpadEnter", 0, {}, BiosKey{13, 28}},
+      {"F10", 0, {}, BiosKey{0, 68}},
+      {"F11", 0, {}, BiosKey{0, 133}},
+      {"Delete", 0, {}, BiosKey{0, 83}},
+      {"ArrowUp", 0, {}, BiosKey{0, 72}},
+      {"Numpad9", 0, {}, BiosKey{0, 73}},
+      {"Numpad9", U'9', {.num_lock = true}, std::nullopt},  // a digit: text
+      {"KeyX", U'x', {.ctrl = true}, BiosKey{24}},
+      {"KeyX", U'x', {.alt = true}, BiosKey{0, 45}},
+      {"KeyX", U'x', {}, std::nullopt},
+      {"Space", U' ', {}, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(bios_key_for_press(hid_usage_named(c.code), c.layout_char, c.mods), c.key) << c.code;
+  EXPECT_EQ(hid_usage_named("NoSuchKey"), 0);
+  EXPECT_TRUE(pc::is_fullscreen_toggle(hid_usage_named("Enter"), {.alt = true}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/desktop/pacing.h"
+#include "platform/hosts/pacing.h"
 
 namespace pc::desktop {
 namespace {

@@ -6,20 +6,20 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/hosts/desktop/pacing.h"
-#include "platform/hosts/desktop/sdl_audio.h"
+#include "platform/dos/console.h"
+#include "platform/hardware/keyboard.h"
+#include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/presenter.h"
 #include "platform/hosts/desktop/quiet_libs.h"
 #include "platform/hosts/desktop/screenshot.h"
+#include "platform/hosts/desktop/sdl_audio.h"
 #include "platform/hosts/desktop/signals.h"
 #include "platform/hosts/desktop/terminal.h"
 #include "platform/hosts/desktop/terminal_console.h"
 #include "platform/hosts/desktop/x11_loss.h"
-#include "platform/dos/console.h"
 #include "platform/hosts/host.h"
-#include "platform/hardware/keyboard.h"
+#include "platform/hosts/pacing.h"
 #include "platform/machine.h"
-#include "platform/hardware/vga.h"
 
 namespace pc {
 

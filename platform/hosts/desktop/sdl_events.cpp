@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/hosts/desktop/cp437.h"
+#include "platform/hosts/cp437.h"
 #include "platform/hosts/desktop/sdl_keys.h"
 
 namespace pc::desktop {

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/hosts/desktop/bios_key.h"
+#include "platform/hosts/bios_key.h"
 #include "platform/hosts/desktop/sdl_video.h"
 
 namespace pc::desktop {

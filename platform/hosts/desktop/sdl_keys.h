@@ -1,12 +1,10 @@
-// Window keys that the key press itself delivers (Esc, Enter, Backspace, Tab, function,
-// cursor and editing keys, Ctrl+letter, Alt+letter). Every other character comes from the
-// text input events, which follow the keyboard layout.
+// The window's key presses as BIOS keys: SDL's key events on the shared key table.
 #pragma once
 #include <SDL_keyboard.h>
 
 #include <optional>
 
-#include "platform/hosts/desktop/bios_key.h"
+#include "platform/hosts/key_table.h"
 
 namespace pc::desktop {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/hosts/desktop/cp437.h"
+#include "platform/hosts/cp437.h"
 
 namespace pc::desktop {
 

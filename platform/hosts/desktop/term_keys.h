@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosts/desktop/bios_key.h"
+#include "platform/hosts/bios_key.h"
 
 namespace pc::desktop {
 

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/hosts/desktop/cp437.h"
-#include "platform/hosts/desktop/terminal.h"
 #include "platform/hardware/keyboard.h"
+#include "platform/hosts/cp437.h"
+#include "platform/hosts/desktop/terminal.h"
 
 namespace pc::desktop {
 

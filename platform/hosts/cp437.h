@@ -1,12 +1,13 @@
-// Code page 437 <-> Unicode for the terminal: the console's bytes are shown as UTF-8, and
-// characters typed at a UTF-8 terminal or in the window become code page 437 codes.
+// Code page 437 <-> Unicode for the text console: the console's bytes are shown as UTF-8 (in
+// the terminal or a web page), and characters typed at a terminal, in the window or in the
+// page become code page 437 codes.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace pc::desktop {
+namespace pc {
 
 // The glyph of a code page 437 byte (0x00 shows as a space, 0x01..0x1F and 0x7F as the
 // symbols the text screen draws for them).
@@ -22,4 +23,4 @@ std::optional<uint8_t> cp437_from_unicode(char32_t u);
 // Splits UTF-8 text into code points; malformed bytes are skipped.
 std::u32string utf8_decode(std::string_view utf8);
 
-}  // namespace pc::desktop
+}  // namespace pc

@@ -1,4 +1,4 @@
-#include "platform/hosts/desktop/pacing.h"
+#include "platform/hosts/pacing.h"
 
 #include <time.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/hardware/clock.h"
 
-namespace pc::desktop {
+namespace pc {
 
 int64_t dots_to_ns(uint64_t d) {
   const uint64_t s = d / DOT_CLOCK_HZ, rem = d % DOT_CLOCK_HZ;
@@ -37,4 +37,4 @@ void sleep_until_ns(int64_t when) {
   }
 }
 
-}  // namespace pc::desktop
+}  // namespace pc

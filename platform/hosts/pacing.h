@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace pc::desktop {
+namespace pc {
 
 constexpr int64_t NS_PER_S = 1000000000;
 
@@ -13,7 +13,7 @@ int64_t dots_to_ns(uint64_t d);
 
 class Pacer {
  public:
-  static constexpr int64_t RESYNC_BEHIND_NS = 100000000;   // 100 ms, about 7 frames
+  static constexpr int64_t RESYNC_BEHIND_NS = 100000000;  // 100 ms, about 7 frames
 
   // The wall-clock instant (ns) at which emulated time t is due, given the time now.
   // The first call starts the schedule: t is due now.
@@ -26,6 +26,6 @@ class Pacer {
 };
 
 int64_t monotonic_now_ns();
-void sleep_until_ns(int64_t when);   // absolute, on the monotonic clock
+void sleep_until_ns(int64_t when);  // absolute, on the monotonic clock
 
-}  // namespace pc::desktop
+}  // namespace pc

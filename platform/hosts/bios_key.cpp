@@ -1,8 +1,8 @@
-#include "platform/hosts/desktop/bios_key.h"
+#include "platform/hosts/bios_key.h"
 
 #include <cstring>
 
-namespace pc::desktop {
+namespace pc {
 
 std::optional<BiosKey> alt_key(char c) {
   // Letter keys by their scan codes, row by row of the PC keyboard.
@@ -20,4 +20,4 @@ std::optional<BiosKey> alt_key(char c) {
   return std::nullopt;
 }
 
-}  // namespace pc::desktop
+}  // namespace pc

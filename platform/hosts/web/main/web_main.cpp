@@ -1,0 +1,26 @@
+// The web page's program: either build of the demo, chosen by the page (its first argument),
+// on the web host, with the data files packed at /data.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/hosts/web/web_host.h"
+
+namespace trilumod {
+int program_main();
+}
+namespace triluxor {
+int program_main();
+}
+
+EM_JS(void, trilu_program_end, (int code), { trilu.programEnd(code); });
+
+int main(int argc, char** argv) {
+  const bool sample = argc > 1 && std::strcmp(argv[1], "triluxor") == 0;
+  if (chdir("/data") != 0) return 3;
+  const int code = pc::web::run_in_browser(sample ? triluxor::program_main
+                                                  : trilumod::program_main);
+  trilu_program_end(code);
+  return code;
+}
