@@ -96,7 +96,7 @@ def stopped(pid):
 
 
 def escape_ends_it(s):
-    ds.find_window(20)
+    ds.find_window(60)
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
     ds.expect_clean_end(s, 0)

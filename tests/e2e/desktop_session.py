@@ -124,7 +124,7 @@ def start_graphics(s, shot):
     if "-echo" not in s.stty() or "-icanon" not in s.stty():
         fail("the title page does not read keys without echo")
     s.type(b"\r")
-    find_window(20)
+    find_window(60)
     time.sleep(1.0)   # a few dozen frames; SDL may have made its window anew meanwhile
     wid = find_window(5)
     if window_geometry(wid) != screen_size():

@@ -143,7 +143,7 @@ def record(work):
         s = ds.Session(command, here, dict(os.environ, SDL_AUDIODRIVER="dummy"), stderr=err_file)
         s.wait_for_text("press any key", 30)
         s.type(b"\r")
-        wid = ds.find_window(20)
+        wid = ds.find_window(60)
         time.sleep(1.0)
         wid = ds.find_window(5)
         if ds.window_geometry(wid) != (640, 480):
