@@ -129,11 +129,21 @@ def start_graphics(s, shot):
     wid = find_window(5)
     if window_geometry(wid) != screen_size():
         fail(f"the window {window_geometry(wid)} does not fill the screen {screen_size()}")
-    screen = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
+    # A loaded machine may take a while to show the first pictures: look again for a while.
+    end = time.monotonic() + 20
+    while True:
+        screen = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
+        lit_bars, lit_picture, where = letterbox_lit(screen)
+        if lit_picture >= 100 or time.monotonic() > end:
+            break
+        time.sleep(0.5)
     if shot:
         with open(shot, "wb") as f:
             f.write(screen)
-    check_letterboxed_picture(screen)
+    if lit_bars:
+        fail(f"{lit_bars} pixels lit outside the {where}")
+    if lit_picture < 100:
+        fail(f"the picture shows almost nothing ({lit_picture} pixels lit)")
     return wid
 
 
@@ -149,8 +159,9 @@ def xwd_pixels(data):
     return width, height, [p & 0xFFFFFF for p in pixels], line // 4
 
 
-def check_letterboxed_picture(screen):
-    """The 4:3 picture in the middle of the screen shows the demo; the bars are black."""
+def letterbox_lit(screen):
+    """Lit pixels in the black bars and in the 4:3 picture in the middle of the screen, and
+    where that picture is."""
     w, h, px, stride = xwd_pixels(screen)
     pw, ph = (h * 4 // 3, h) if w * 3 > h * 4 else (w, w * 3 // 4)
     x0, y0 = (w - pw) // 2, (h - ph) // 2
@@ -162,10 +173,7 @@ def check_letterboxed_picture(screen):
         lit_in = sum(1 for p in inside if p)
         lit_picture += lit_in
         lit_bars += lit_row - lit_in
-    if lit_bars:
-        fail(f"{lit_bars} pixels lit outside the {pw}x{ph} picture at ({x0},{y0})")
-    if lit_picture < 100:
-        fail(f"the picture shows almost nothing ({lit_picture} pixels lit)")
+    return lit_bars, lit_picture, f"{pw}x{ph} picture at ({x0},{y0})"
 
 
 def press(wid, key):
