@@ -32,7 +32,6 @@ void one_second_of_music(benchmark::State& state, bool card) {
       pc::sound::render_to(t);
     }
     wav.clear();
-    host.audio_out.clear();
   }
   pc::modkit::ENDIT();
   pc::sound::record_into(nullptr);

@@ -56,6 +56,7 @@ void BM_SoundOutputUnderLoad(benchmark::State& state) {
     Pacer pacer;
     testing_support::DemoRun run;
     run.host.audio = true;
+    run.host.keep_audio = true;  // handed to the device each frame
     run.frames = FRAMES;
     int64_t first = 0;
     run.on_frame = [&](long frame) {

@@ -24,9 +24,3 @@ std::vector<uint8_t> scale_scanout(const uint32_t* src) {
   }
   return rows;
 }
-
-std::vector<uint8_t> display_image() {
-  std::vector<uint32_t> src(pc::SCREEN_W * pc::SCAN_LINES);
-  pc::vga_scanout(src.data());
-  return scale_scanout(src.data());
-}

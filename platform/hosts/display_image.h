@@ -6,7 +6,6 @@
 
 constexpr int DISPLAY_IMAGE_W = 640, DISPLAY_IMAGE_H = 480;
 
-// Columns are doubled; the 400 scan lines are area-averaged onto 480 rows.
+// Columns are doubled; the 400 scan lines are area-averaged onto 480 rows (3 bytes a pixel,
+// red first).
 std::vector<uint8_t> scale_scanout(const uint32_t* scanout /* 320 * 400 */);
-// The current refresh, scaled (3 bytes a pixel, red first).
-std::vector<uint8_t> display_image();

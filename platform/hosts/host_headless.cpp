@@ -21,4 +21,10 @@ bool HeadlessHost::console_poll_keys(bool wait) {
   return true;
 }
 
+// Long runs (capture, soak) drop the samples: nobody reads them there.
+void HeadlessHost::audio_submit(const int16_t* s, unsigned n) {
+  audio_samples += n;
+  if (keep_audio) audio_out.insert(audio_out.end(), s, s + n);
+}
+
 }  // namespace pc

@@ -18,8 +18,10 @@ class HeadlessHost : public Host {
   std::vector<unsigned> delays; // console waits asked for, in ms
   uint64_t retraces = 0;
   bool display_is_open = false;
-  std::vector<int16_t> audio_out;   // submitted samples
-  double speed = 1.0;               // the output's speed (benchmarks steer it)
+  uint64_t audio_samples = 0;      // samples submitted
+  bool keep_audio = false;         // tests that listen to the output set it
+  std::vector<int16_t> audio_out;  // the submitted samples, when kept
+  double speed = 1.0;              // the output's speed (benchmarks steer it)
 
   void console_clear() override;
   void console_write(std::string_view cp437) override;
@@ -33,7 +35,7 @@ class HeadlessHost : public Host {
   void retrace(uint64_t) override { ++retraces; }
   bool audio_available() override { return audio; }
   unsigned audio_rate() override { return 48000; }
-  void audio_submit(const int16_t* s, unsigned n) override { audio_out.insert(audio_out.end(), s, s + n); }
+  void audio_submit(const int16_t* s, unsigned n) override;
   double audio_speed() override { return speed; }
 };
 

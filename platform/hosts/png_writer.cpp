@@ -6,8 +6,6 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "platform/hosts/display_image.h"
-
 namespace {
 
 // libpng's own handler would print its message; the caller names the file instead.
@@ -41,8 +39,4 @@ bool write_png(const std::string& path, const std::vector<uint8_t>& rgb, int w, 
   const bool closed = std::fclose(f) == 0;
   if (!flushed) errno = e;
   return flushed && closed;
-}
-
-bool write_display_png(const std::string& path) {
-  return write_png(path, display_image(), DISPLAY_IMAGE_W, DISPLAY_IMAGE_H);
 }

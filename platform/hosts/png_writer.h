@@ -8,6 +8,3 @@
 // Writes w x h pixels of 3 bytes each (red first) as an 8-bit RGB PNG. False when the file
 // cannot be written completely; errno then tells why.
 bool write_png(const std::string& path, const std::vector<uint8_t>& rgb, int w, int h);
-
-// What the display shows, as an aspect-correct PNG (640x480: 4:3 from 320 x 400 scan lines).
-bool write_display_png(const std::string& path);

@@ -114,6 +114,7 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
   run.dir = testing_support::fixture_dir(DATA_FILES);
   break_file(c, run.dir);
   run.host.audio = true;
+  run.host.keep_audio = true;
   run.frames = 40;
   const long handles = open_handles();
   EXPECT_EQ(run.run(), c.exit_code);
@@ -155,6 +156,7 @@ TEST(FaultyDataFile, IntactFilesPlaySound) {
   DemoRun run;
   run.dir = testing_support::fixture_dir(DATA_FILES);
   run.host.audio = true;
+  run.host.keep_audio = true;
   run.frames = 40;
   EXPECT_EQ(run.run(), 0);
   EXPECT_FALSE(silent(run.host.audio_out));

@@ -182,7 +182,7 @@ def record(work):
         ds.fail(f"the recorded keys are {script}")
     if [f for f, _ in script] != sorted(f for f, _ in script) or script[-1][0] <= shot_frame:
         ds.fail(f"the recorded frames are out of order: {script}, screenshot at {shot_frame}")
-    replay_png = replay(work, "replay", open(keys).read(), shot_frame, script[-1][0] + 100)
+    replay_png = replay(work, "replay", "@" + keys, shot_frame, script[-1][0] + 100)
     if png_pixels(replay_png)[2] != shot_rgb:
         ds.fail(f"the replay's frame {shot_frame} is not the screenshot")
     unkeyed_png = replay(work, "unkeyed", "", shot_frame, shot_frame)
@@ -193,15 +193,16 @@ def record(work):
 
 
 def replay(work, name, script, shot_frame, frames):
-    """The capture tool's run of the script; its frame shot_frame as a PNG. The run must
-    end at the script's Esc, or at `frames` without one."""
+    """The capture tool's run of the script (or of the file named by "@FILE"); its frame
+    shot_frame as a PNG. The run must end at the script's Esc, or at `frames` without one."""
     out = os.path.join(work, name)
     os.mkdir(out)
     dump = os.path.join(out, "dump.bin")
     subprocess.run([os.path.join(BUILD, "triluxor-capture"), "--data", DATA, "--frames",
                     str(frames), "--keys", script, "--png", out, "--every", str(shot_frame),
                     "--dump", dump], stdout=subprocess.DEVNULL, check=True, timeout=120)
-    esc = [int(item.split(":")[0]) for item in script.split() if item.endswith(":esc")]
+    text = open(script[1:]).read() if script.startswith("@") else script
+    esc = [int(item.split(":")[0]) for item in text.split() if item.endswith(":esc")]
     ran = os.path.getsize(dump) // DUMP_RECORD
     if ran != (esc[-1] if esc else frames):
         ds.fail(f"the capture tool's {name} ran {ran} frames")

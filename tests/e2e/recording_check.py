@@ -185,4 +185,5 @@ def main():
     gif_frames(work + "/every1.gif", 1, len(recs))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -47,7 +47,7 @@ capture="$clone/build/triluxor-capture"
 code=0
 "$capture" --data "$clone/data" --frames 5 --video "$work/run.mkv" >/dev/null 2>"$work/video.err" ||
   code=$?
-[ $code -eq 64 ] && grep -q 'video output not built' "$work/video.err" ||
+[ $code -eq 74 ] && grep -q "video output not built" "$work/video.err" ||
   { cat "$work/video.err" >&2; echo "FAIL: --video without video output gave $code" >&2; exit 1; }
 
 timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -33,6 +33,7 @@ TEST(MusicStart, TooLargeAModuleShowsTheMessageAndWaits2000ms) {
 TEST(MusicStart, WithoutTheFileNothingIsSaidAndNothingPlays) {
   DemoRun run;
   run.host.audio = true;
+  run.host.keep_audio = true;
   run.dir = testing_support::fixture_dir({"triluxor.fnt", "triluxor.3dd"});
   run.frames = 70;
   EXPECT_EQ(run.run(), 0);
@@ -45,6 +46,7 @@ TEST(MusicStart, WithoutTheFileNothingIsSaidAndNothingPlays) {
 TEST(MusicStart, OurModulePlaysUntilEsc) {
   DemoRun run;
   run.host.audio = true;
+  run.host.keep_audio = true;
   bool playing_in_frames = true;
   run.on_frame = [&](long) { playing_in_frames &= pc::modkit::playing(); };
   run.frames = 140;

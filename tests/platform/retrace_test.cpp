@@ -47,10 +47,10 @@ TEST(Retrace, HooksRunAfterTheSoundAndTheHostAndGoAtPowerOn) {
   pc::set_host(&host);
   pc::machine_reset();
   std::vector<uint64_t> refreshes_seen;
-  size_t samples_seen = 0;
+  uint64_t samples_seen = 0;
   pc::on_retrace([&] {
     refreshes_seen.push_back(host.retraces);
-    samples_seen = host.audio_out.size();
+    samples_seen = host.audio_samples;
   });
   for (int i = 0; i < 4; ++i) pc::inb(pc::INPUT_STATUS_1);
   EXPECT_EQ(refreshes_seen, (std::vector<uint64_t>{1, 2}));

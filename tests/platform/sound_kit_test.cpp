@@ -186,7 +186,7 @@ TEST_F(Kit, WithoutTheCardTheSpeakerPlays) {
   const double mean = std::accumulate(ac.begin(), ac.end(), 0.0) / double(ac.size());
   for (auto& v : ac) v = int16_t(v - mean);   // the pulses ride on a steady level
   EXPECT_NEAR(frequency(ac, 0, ac.size()), TONE_HZ, TONE_HZ * 0.02);
-  EXPECT_FALSE(host.audio_out.empty()) << "the host hears it too";
+  EXPECT_GT(host.audio_samples, 0u) << "the host hears it too";
 }
 
 TEST_F(Kit, AnyOtherPortGetsOneByteATick) {

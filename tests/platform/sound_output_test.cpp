@@ -35,6 +35,7 @@ class SoundOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     host.audio = true;
+    host.keep_audio = true;
     pc::set_host(&host);
     pc::machine_reset();
     pc::sound::record_into(&wav);

@@ -26,7 +26,9 @@ uint64_t heap_bytes() {
   // Freed blocks wait in the sanitizer's quarantine; only live ones count.
   return __sanitizer_get_current_allocated_bytes();
 #else
-  return mallinfo2().uordblks;
+  // Large blocks (a growing vector) are mapped on their own and counted apart.
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
 #endif
 }
 

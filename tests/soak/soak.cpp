@@ -1,6 +1,7 @@
-// Runs each program for a long time on the headless host with a pseudo-random key script
-// and the sound card present, then checks that it ended cleanly and that its memory did
-// not grow between an early frame and the last one.
+// Runs each program for a long time as the capture tool does, with its dump and its sound
+// recording going to /dev/null, on the plain headless host, with pseudo-random keys and the
+// sound card present; then checks that it ended cleanly and that its memory did not grow
+// between an early frame and the last one.
 //   soak [--frames N] [--build trilumod|triluxor] [--data DIR]
 #include <chrono>
 #include <cstdio>
@@ -9,18 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos/console.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host_headless.h"
 #include "platform/libs/modkit.h"
 #include "platform/libs/voicedrv.h"
-#include "platform/machine.h"
-#include "platform/retrace.h"
-#include "tests/soak/keyscript.h"
 #include "tests/soak/memory_use.h"
-
-namespace trilumod { int program_main(); }
-namespace triluxor { int program_main(); }
+#include "tests/soak/random_keys.h"
+#include "tools/capture/capture_run.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +25,6 @@ namespace {
 constexpr long WARM_UP_FRAMES = 2000;   // caches, tables and output buffers have grown by then
 constexpr uint64_t HEAP_SLACK = 16 * 1024;
 constexpr uint64_t RESIDENT_SLACK = 16 * 1024 * 1024;
-
-// Sound is produced and dropped: a million frames of samples would not fit a vector.
-struct SoakHost : pc::HeadlessHost {
-  uint64_t samples = 0;
-  void audio_submit(const int16_t*, unsigned n) override { samples += n; }
-};
 
 struct Options {
   long frames = 1000000;
@@ -52,24 +42,23 @@ struct Outcome {
 };
 
 Outcome run(const std::string& build, const Options& opt) {
-  SoakHost host;
+  pc::HeadlessHost host;
   host.audio = true;
-  pc::set_host(&host);
-  pc::machine_reset();
+  CaptureOptions capture;
+  capture.build = build;
+  capture.data = opt.data;
+  capture.frames = opt.frames;
+  capture.outputs.frames = opt.frames;
+  capture.outputs.dump = capture.outputs.wav = "/dev/null";
   Outcome out;
-  soak::KeyScript keys(build == "trilumod" ? 1 : 2);
-  pc::on_retrace([&] {
-    ++out.frames;
-    if (out.frames == WARM_UP_FRAMES) out.start = soak::memory_use();
-    if (out.frames < opt.frames) return keys.step();
+  soak::RandomKeys keys(build == "trilumod" ? 1 : 2);
+  out.exit_code = run_capture(capture, host, [&](long frame) {
+    out.frames = frame;
+    if (frame == WARM_UP_FRAMES) out.start = soak::memory_use();
+    if (frame < opt.frames) return keys.step();
     out.end = soak::memory_use();
-    pc::console::force_escape();
   });
-  const fs::path old = fs::current_path();
-  fs::current_path(opt.data);
-  out.exit_code = build == "trilumod" ? trilumod::program_main() : triluxor::program_main();
-  fs::current_path(old);
-  out.samples = host.samples;
+  out.samples = host.audio_samples;
   out.console = host.console;
   out.display_left_open = host.display_is_open;
   out.graphics_left_on = pc::vga().graphics;

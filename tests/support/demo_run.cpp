@@ -6,10 +6,6 @@
 #include <filesystem>
 
 #include "demo/program.h"
-#include "platform/dos/console.h"
-#include "platform/hardware/keyboard.h"
-#include "platform/machine.h"
-#include "platform/retrace.h"
 
 namespace fs = std::filesystem;
 
@@ -22,28 +18,14 @@ std::string fixture_dir(const std::vector<std::string>& copy_from_data) {
   return dir;
 }
 
-void power_on(pc::HeadlessHost& h) {
-  pc::set_host(&h);
-  pc::machine_reset();
-}
-
 int DemoRun::run() {
-  power_on(host);
-  long frame = 0;
-  pc::on_retrace([this, &frame] {
-    ++frame;
-    if (on_frame) on_frame(frame);
-    if (frame >= frames) {
-      pc::console::force_escape();
-    } else if (auto it = keys.find(frame); it != keys.end()) {
-      for (const auto& k : it->second) pc::keyboard_push(k.ch, k.scan);
-    }
-  });
-  const fs::path old = fs::current_path();
-  fs::current_path(dir.empty() ? data_dir() : dir);
-  const int code = DEMO_NS::program_main();
-  fs::current_path(old);
-  return code;
+  pc::HeadlessRun run;
+  run.program = DEMO_NS::program_main;
+  run.frames = frames;
+  run.keys = keys;
+  run.data = dir.empty() ? data_dir() : dir;
+  run.on_frame = on_frame;
+  return pc::run_headless(host, run);
 }
 
 }  // namespace testing_support

@@ -1,24 +1,22 @@
-// Runs the demo of the build under test on the headless host, as the capture tool does:
-// scripted keys before a frame's keyboard step, Esc in the last frame, a hook per retrace.
+// Runs the demo of the build under test on the headless host through the runner the capture
+// tool uses: scripted keys before a frame's keyboard step, Esc in the last frame, a hook per
+// retrace.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/headless_run.h"
 #include "tests/support/testdata.h"
 
 namespace testing_support {
 
-struct Key {
-  uint8_t ch, scan = 0;
-};
+using Key = pc::ScriptKey;
 
 struct DemoRun {
   pc::HeadlessHost host;
   long frames = 1;                                // frame N reads Esc
-  std::map<long, std::vector<Key>> keys;          // keys given before frame F's keyboard step
+  pc::KeyScript keys;                             // keys given before frame F's keyboard step
   std::function<void(long frame)> on_frame;       // at frame F's retrace (after the wait)
   std::string dir;                                // data directory (default: data/)
 
@@ -29,6 +27,6 @@ struct DemoRun {
 std::string fixture_dir(const std::vector<std::string>& copy_from_data = {});
 
 // Powers on the emulated PC with the given host (for tests below program level).
-void power_on(pc::HeadlessHost& h);
+using pc::power_on;
 
 }  // namespace testing_support

@@ -17,11 +17,6 @@ uint64_t centiseconds(uint64_t t_dots) {
   return (t_dots * 100 + pc::DOT_CLOCK_HZ / 2) / pc::DOT_CLOCK_HZ;
 }
 
-void put16(std::FILE* f, unsigned v) {
-  std::fputc(static_cast<int>(v & 0xFF), f);
-  std::fputc(static_cast<int>(v >> 8), f);
-}
-
 int palette_bits(size_t colours) {
   int bits = 1;
   while ((size_t{1} << bits) < colours) ++bits;
@@ -37,24 +32,22 @@ IndexedImage crop(const IndexedImage& img, int x0, int y0, int w, int h) {
 
 }  // namespace
 
-GifWriter::GifWriter(const std::string& path)
-    : file_(std::fopen(path.c_str(), "wb")), canvas_(W * H, 0xFFFFFFFF) {
-  if (file_) write_header();
-}
+GifWriter::GifWriter() : canvas_(W * H, 0xFFFFFFFF) {}
 
-GifWriter::~GifWriter() {
-  if (file_) std::fclose(file_);
+bool GifWriter::open(const std::string& path) {
+  if (file_.open(path)) write_header();
+  return file_.ok();
 }
 
 void GifWriter::write_header() {
-  std::fputs("GIF89a", file_);
-  put16(file_, W);
-  put16(file_, H);
+  file_.write("GIF89a", 6);
+  file_.put16(W);
+  file_.put16(H);
   const uint8_t screen[3] = {0x70, 0, 0};   // no global palette: every frame has its own
-  std::fwrite(screen, 1, 3, file_);
+  file_.write(screen, 3);
   const uint8_t loop[19] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
                             3, 1, 0, 0, 0};   // play forever
-  std::fwrite(loop, 1, sizeof loop, file_);
+  file_.write(loop, sizeof loop);
 }
 
 std::optional<GifWriter::Rect> GifWriter::changed_rect(const IndexedImage& img) const {
@@ -71,7 +64,7 @@ std::optional<GifWriter::Rect> GifWriter::changed_rect(const IndexedImage& img) 
 }
 
 bool GifWriter::wants(uint64_t t_dots) const {
-  return file_ && !(pending_ && centiseconds(t_dots) < pending_->start_cs + MIN_DELAY_CS);
+  return file_.ok() && !(pending_ && centiseconds(t_dots) < pending_->start_cs + MIN_DELAY_CS);
 }
 
 void GifWriter::add_frame(const std::vector<uint8_t>& rgb, uint64_t t_dots) {
@@ -100,37 +93,33 @@ void GifWriter::flush_pending(uint64_t end_cs) {
 
 void GifWriter::write_image(const Pending& p, uint64_t delay_cs) {
   const uint8_t control[4] = {0x21, 0xF9, 4, 0x04};   // keep the picture under the next one
-  std::fwrite(control, 1, 4, file_);
-  put16(file_, static_cast<unsigned>(delay_cs));
-  std::fputc(0, file_);   // no transparent colour
-  std::fputc(0, file_);
-  std::fputc(0x2C, file_);
-  for (int v : {p.rect.x, p.rect.y, p.rect.w, p.rect.h}) put16(file_, static_cast<unsigned>(v));
+  file_.write(control, 4);
+  file_.put16(static_cast<uint16_t>(delay_cs));
+  file_.put(0);  // no transparent colour
+  file_.put(0);
+  file_.put(0x2C);
+  for (int v : {p.rect.x, p.rect.y, p.rect.w, p.rect.h}) file_.put16(static_cast<uint16_t>(v));
   const int bits = palette_bits(p.image.palette.size());
-  std::fputc(0x80 | (bits - 1), file_);
+  file_.put(static_cast<uint8_t>(0x80 | (bits - 1)));
   for (size_t i = 0; i < (size_t{1} << bits); ++i) {
     const uint32_t c = i < p.image.palette.size() ? p.image.palette[i] : 0;
     const uint8_t entry[3] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
                               static_cast<uint8_t>(c)};
-    std::fwrite(entry, 1, 3, file_);
+    file_.write(entry, 3);
   }
   const int min_code_size = std::max(2, bits);
-  std::fputc(min_code_size, file_);
+  file_.put(static_cast<uint8_t>(min_code_size));
   const std::vector<uint8_t> codes = gif_lzw(p.image.pixels.data(), p.image.pixels.size(), min_code_size);
   for (size_t at = 0; at < codes.size(); at += 255) {
     const size_t n = std::min<size_t>(255, codes.size() - at);
-    std::fputc(static_cast<int>(n), file_);
-    std::fwrite(codes.data() + at, 1, n, file_);
+    file_.put(static_cast<uint8_t>(n));
+    file_.write(codes.data() + at, n);
   }
-  std::fputc(0, file_);
+  file_.put(0);
 }
 
 bool GifWriter::finish(uint64_t end_dots) {
-  if (!file_) return false;
   flush_pending(std::max(centiseconds(end_dots), pending_ ? pending_->start_cs + 1 : 0));
-  std::fputc(0x3B, file_);
-  const bool good = !std::ferror(file_);
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return good && closed;
+  file_.put(0x3B);
+  return file_.close();
 }

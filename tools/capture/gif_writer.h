@@ -2,24 +2,26 @@
 // for as long as the real display shows them.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/capture/gif_palette.h"
+#include "tools/capture/output_file.h"
 
 class GifWriter {
  public:
-  explicit GifWriter(const std::string& path);
-  ~GifWriter();
-  bool ok() const { return file_ != nullptr; }
+  GifWriter();
+  // Creates the file and writes its header; false (see error()) when it cannot.
+  bool open(const std::string& path);
   // Whether a picture from t_dots on would be shown (pictures come at most 50 a second).
   bool wants(uint64_t t_dots) const;
   // A 640x480 RGB picture, shown from t_dots (emulated time since the animation began) on.
   void add_frame(const std::vector<uint8_t>& rgb, uint64_t t_dots);
   // Shows the last picture until end_dots and closes the file; false if writing failed.
   bool finish(uint64_t end_dots);
+  bool ok() const { return file_.ok(); }
+  const std::string& error() const { return file_.error(); }
 
  private:
   struct Rect {
@@ -35,7 +37,7 @@ class GifWriter {
   void flush_pending(uint64_t end_cs);
   std::optional<Rect> changed_rect(const IndexedImage& img) const;
 
-  std::FILE* file_;
+  OutputFile file_;
   std::vector<uint32_t> canvas_;   // what the animation shows so far
   std::optional<Pending> pending_; // written once its duration is known
 };

@@ -1,76 +1,162 @@
 #include "tools/capture/recording.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "platform/hardware/clock.h"
+#include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/display_image.h"
+#include "platform/hosts/png_writer.h"
 
 namespace {
 
 uint64_t sample_index(uint64_t t_dots) { return t_dots * 48000 / pc::DOT_CLOCK_HZ; }
 
+// Samples in the WAV: exactly the run's frames.
+uint64_t wav_length(long frames) {
+  return sample_index(static_cast<uint64_t>(frames) * pc::DOTS_PER_FRAME);
+}
+
+// One dump record: video memory, DAC, start address and line compare (64,772 bytes).
+void write_record(OutputFile& f) {
+  f.write(pc::video(), 64000);
+  for (const auto& e : pc::vga().dac) f.write(e.data(), 3);
+  f.put16(pc::vga_start_address());
+  f.put16(pc::vga_line_compare());
+}
+
+// PNGs are made during the run: a file is made and removed now to show that they can be.
+bool can_make_files_in(const std::string& dir, std::string& error) {
+  std::string probe = dir + "/.triluxor-capture-XXXXXX";
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) {
+    error = "cannot write PNG files into " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  return true;
+}
+
 }  // namespace
 
 bool Recording::open(const RecordingOptions& o, std::string& error) {
   o_ = o;
+  if (!o_.png_dir.empty()) o_.png_dir = std::filesystem::absolute(o_.png_dir).string();
   progress_ = std::make_unique<Progress>(o.frames);
+  auto failed = [&error](const std::string& why) {
+    error = why;
+    return false;
+  };
+  if (!o.dump.empty() && !dump_.open(o.dump)) return failed(dump_.error());
+  if (!o_.png_dir.empty() && !can_make_files_in(o_.png_dir, error)) return false;
   if (!o.gif.empty()) {
-    if (o.every > o.frames) {
-      error = "--gif needs --every K no greater than --frames N";
-      return false;
-    }
-    gif_ = std::make_unique<GifWriter>(o.gif);
-    if (!gif_->ok()) {
-      error = "cannot write the GIF file " + o.gif;
-      return false;
-    }
+    gif_ = std::make_unique<GifWriter>();
+    if (!gif_->open(o.gif)) return failed(gif_->error());
   }
   if (!o.video.empty()) {
     video_ = std::make_unique<VideoWriter>();
-    if (!video_->open(o.video, error)) return false;
+    if (!video_->open(o.video, o.video_kind, o.scale, error)) return false;
+  }
+  if (!o.wav.empty()) {
+    wav_ = std::make_unique<WavWriter>();
+    if (!wav_->open(o.wav, wav_length(o.frames), pc::sound::RECORD_RATE,
+                    pc::sound::END_FADE_SAMPLES))
+      return failed(wav_->error());
   }
   return true;
 }
 
-void Recording::frame(long frame) {
-  frames_ = frame;
-  progress_->update(frame);
-  if (!gif_ && !video_) return;
-  std::vector<uint32_t> scanout(pc::SCREEN_W * pc::SCAN_LINES);
-  pc::vga_scanout(scanout.data());
-  if (video_ && video_ok_) {
-    if (frame == 1) {
-      first_frame_time_ = pc::clock_now();
-      sound_origin_ = sample_index(first_frame_time_) - sample_index(o_.record_start);
-    }
-    video_ok_ = video_->add_frame(scanout.data(), *o_.sound, sound_origin_);
-  }
-  const uint64_t gif_time = uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME;
-  if (gif_ && frame % o_.every == 0 && gif_->wants(gif_time))
-    gif_->add_frame(scale_scanout(scanout.data()), gif_time);
+void Recording::start_sound() {
+  if (!video_ && !wav_) return;
+  sound_.start();
+  record_start_ = pc::clock_now();
 }
 
-// The program may end before its last frame has been heard: time runs on past that frame's end
-// (and the output filter's delay) so that the video's sound is complete.
-void Recording::play_past_last_frame() {
-  const uint64_t end = first_frame_time_ + uint64_t(frames_) * pc::DOTS_PER_FRAME;
+bool Recording::fail(const std::string& error) {
+  if (error_.empty()) error_ = error;
+  return false;
+}
+
+bool Recording::frame(long frame) {
+  frames_ = frame;
+  progress_->update(frame);
+  if (!error_.empty()) return false;
+  if (dump_.ok() && !dump_.path().empty()) write_record(dump_);
+  if (!dump_.ok()) return fail(dump_.error());
+  record_pictures(frame);
+  record_sound();
+  return error_.empty();
+}
+
+void Recording::record_pictures(long frame) {
+  const bool png = !o_.png_dir.empty() && frame % o_.every == 0;
+  if (!png && !gif_ && !video_) return;
+  std::vector<uint32_t> scanout(pc::SCREEN_W * pc::SCAN_LINES);
+  pc::vga_scanout(scanout.data());
+  const uint64_t gif_time = uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME;
+  const bool gif = gif_ && frame % o_.every == 0 && gif_->wants(gif_time);
+  const std::vector<uint8_t> picture = png || gif ? scale_scanout(scanout.data())
+                                                  : std::vector<uint8_t>{};
+  if (png) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
+    const std::string path = o_.png_dir + name;
+    if (!write_png(path, picture, DISPLAY_IMAGE_W, DISPLAY_IMAGE_H))
+      fail("cannot write " + path + ": " + std::strerror(errno));
+  }
+  if (video_) {
+    if (frame == 1) {
+      first_frame_time_ = pc::clock_now();
+      sound_origin_ = sample_index(first_frame_time_) - sample_index(record_start_);
+    }
+    if (!video_->add_frame(scanout.data(), sound_, sound_origin_)) fail(video_->error());
+  }
+  if (gif) gif_->add_frame(picture, gif_time);
+  if (gif_ && !gif_->ok()) fail(gif_->error());
+}
+
+// The WAV takes what has been recorded; what every file has taken is let go.
+void Recording::record_sound() {
+  uint64_t taken = sound_.end();
+  if (wav_) {
+    const uint64_t from = wav_->written();
+    if (!wav_->add(sound_.from(from), sound_.end() - from)) fail(wav_->error());
+    taken = std::min(taken, wav_->written());
+  }
+  if (video_) taken = std::min(taken, frames_ >= 1 ? sound_origin_ + video_->sound_written() : 0);
+  sound_.drop_before(taken);
+}
+
+// The program may end before its last frame has been heard: time runs on past the end of the
+// frames (and the output filter's delay) so that the sound of every frame is complete.
+void Recording::play_past_the_end() {
+  uint64_t end = 0;
+  if (wav_) end = uint64_t(o_.frames) * pc::DOTS_PER_FRAME;
+  if (video_) end = std::max(end, first_frame_time_ + uint64_t(frames_) * pc::DOTS_PER_FRAME);
   pc::clock_advance_to(std::max(end, pc::clock_now()) + pc::DOT_CLOCK_HZ / 10);
   pc::sound::render_to(pc::clock_now());
 }
 
 bool Recording::finish(std::string& error) {
   progress_->finish(frames_);
+  if (!dump_.close()) fail(dump_.error());
+  if (wav_ || video_) play_past_the_end();
+  if (wav_) {
+    record_sound();
+    if (!wav_->finish()) fail(wav_->error());
+  }
   const long gif_end = frames_ - frames_ % o_.every;
-  if (gif_ && !gif_->finish(uint64_t(gif_end) * pc::DOTS_PER_FRAME)) {
-    error = "cannot write the GIF file " + o_.gif;
-    return false;
-  }
-  if (video_) play_past_last_frame();
-  if (video_ && !(video_->finish(*o_.sound, sound_origin_) && video_ok_)) {
-    error = "cannot write the video file " + o_.video;
-    return false;
-  }
-  return true;
+  if (gif_ && !gif_->finish(uint64_t(gif_end) * pc::DOTS_PER_FRAME)) fail(gif_->error());
+  if (video_ && !video_->finish(sound_, sound_origin_)) fail(video_->error());
+  error = error_;
+  return error_.empty();
 }

@@ -5,14 +5,8 @@
 
 #include <cstring>
 
+#include "demo/entry_points.h"
 #include "platform/hosts/web/web_host.h"
-
-namespace trilumod {
-int program_main();
-}
-namespace triluxor {
-int program_main();
-}
 
 EM_JS(void, trilu_program_end, (int code), { trilu.programEnd(code); });
 

@@ -7,9 +7,9 @@
 
 namespace soak {
 
-class KeyScript {
+class RandomKeys {
  public:
-  explicit KeyScript(uint32_t seed) : rng_(seed) {}
+  explicit RandomKeys(uint32_t seed) : rng_(seed) {}
   // Puts this frame's keys into the BIOS buffer.
   void step();
 

@@ -1,4 +1,4 @@
-#include "tests/soak/keyscript.h"
+#include "tests/soak/random_keys.h"
 
 #include <iterator>
 
@@ -10,25 +10,25 @@ namespace {
 
 constexpr uint8_t CTRL_X = 24, CTRL_Y = 25, CTRL_Z = 26;
 // Every key of the command table but Esc, the object keys, and a few that do nothing.
-constexpr uint8_t COMMANDS[] = {'f', 'F', 's', 'S', 'X', 'x', CTRL_X, 'Y', 'y', CTRL_Y,
-                                'Z', 'z', CTRL_Z, 'C', 'c', '+', '-', ' ', '0', '1',
-                                '2', '3', '4', '5', '6', '7', '8', '9', ':', 'q', 13, 0xFF};
+constexpr uint8_t COMMANDS[] = {'f', 'F',    's', 'S', 'X', 'x', CTRL_X, 'Y', 'y', CTRL_Y, 'Z',
+                                'z', CTRL_Z, 'C', 'c', '+', '-', ' ',    '0', '1', '2',    '3',
+                                '4', '5',    '6', '7', '8', '9', ':',    'q', 13,  0xFF};
 // Scan codes of keys without a character; some equal command characters (Del is "S").
 constexpr uint8_t SCANS[] = {59, 67, 68, 71, 72, 75, 77, 80, 83};
 
 }  // namespace
 
-void KeyScript::press(uint8_t ch, uint8_t scan) { pc::keyboard_push(ch, scan); }
+void RandomKeys::press(uint8_t ch, uint8_t scan) { pc::keyboard_push(ch, scan); }
 
-uint8_t KeyScript::any_command() { return COMMANDS[pick(std::size(COMMANDS))]; }
+uint8_t RandomKeys::any_command() { return COMMANDS[pick(std::size(COMMANDS))]; }
 
-void KeyScript::begin_stretch() {
+void RandomKeys::begin_stretch() {
   mode_ = static_cast<Mode>(pick(7));
   frames_left_ = 1 + pick(mode_ == Mode::Idle ? 400 : 60);
   held_ = any_command();
 }
 
-void KeyScript::step() {
+void RandomKeys::step() {
   if (frames_left_ == 0) begin_stretch();
   --frames_left_;
   switch (mode_) {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The capture tool against bad command lines and outputs that cannot be written: each case
+# ends with its documented exit code and a message naming what failed, never with an
+# exception, a usage text after the run, or a short file reported as success.
+set -euo pipefail
+capture="$TRILU_BUILD/triluxor-capture"
+data="$TRILU_SOURCE/data"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# A full disk: names that lead to /dev/full, which takes no byte.
+for ext in mkv mp4 webm; do ln -s /dev/full "full.$ext"; done
+mkdir pngs-full && ln -s /dev/full pngs-full/frame-000001.png
+failed=0
+
+# expect CODE MESSAGE ARGS...: the exit code and a line on standard error containing MESSAGE.
+expect() {
+  local want=$1 message=$2 code=0
+  shift 2
+  timeout 60 "$capture" --data "$data" "$@" >out.txt 2>err.txt || code=$?
+  if [ "$code" -ne "$want" ] || ! grep -qF -- "$message" err.txt || grep -q "terminate" err.txt; then
+    echo "FAILED: $* -> exit $code, expected $want and \"$message\":"
+    cat err.txt
+    failed=1
+  fi
+}
+
+# Numbers out of range and options that cannot work together: usage errors.
+expect 64 "--frames takes a number from 1 to 1000000000" --frames 99999999999999999999
+expect 64 "--frames takes a number" --frames 1000000001
+expect 64 "--frames takes a number" --frames -5
+expect 64 "bad key item: 99999999999999999999:a" --frames 5 --keys "99999999999999999999:a"
+expect 64 "bad key item: 0:a" --frames 5 --keys "0:a"
+expect 64 "bad key item: 3:f11" --frames 5 --keys "3:f11"
+expect 64 "--every K no greater than --frames N" --frames 5 --png . --every 6
+expect 64 "--every K no greater than --frames N" --frames 5 --gif x.gif --every 6
+expect 64 "--video takes a file ending in .mkv, .mp4 or .webm" --frames 5 --video x.avi
+expect 64 "--scale takes 5 or 10" --frames 5 --video x.mp4 --scale 7
+expect 64 "--scale is for .mp4 and .webm" --frames 5 --video x.mkv --scale 5
+expect 64 "--wav holds at most 3135608 frames" --frames 3135609 --wav x.wav
+expect 64 "unknown argument --bogus" --frames 5 --bogus
+# Inputs that cannot be read.
+expect 66 "cannot read the key script $work/none.keys" --frames 5 --keys "@$work/none.keys"
+expect 66 "cannot enter the data folder $work/none" --frames 5 --data "$work/none"
+# Outputs that cannot be written: found before the run or when writing, named, exit 74.
+expect 74 "cannot write /dev/full: No space left on device" --frames 5 --dump /dev/full
+expect 74 "cannot write /dev/full: No space left on device" --frames 5 --gif /dev/full
+expect 74 "cannot write /dev/full: No space left on device" --frames 5 --wav /dev/full
+expect 74 "cannot write /proc/sound.wav" --frames 100000 --wav /proc/sound.wav
+expect 74 "cannot write full.mkv: No space left on device" --frames 5 --video full.mkv
+expect 74 "cannot write full.mp4: No space left on device" --frames 5 --video full.mp4
+expect 74 "cannot write full.webm: No space left on device" --frames 5 --video full.webm
+expect 74 "cannot write PNG files into /dev/full: Not a directory" --frames 5 --png /dev/full
+expect 74 "cannot write PNG files into $work/ro/sub: No such file or directory" --frames 5 --png ro/sub
+expect 74 "cannot write PNG files into /proc" --frames 5 --png /proc
+expect 74 "cannot write $work/pngs-full/frame-000001.png: No space left on device" --frames 5 --png pngs-full
+[ ! -e ro ] || { echo "FAILED: --png made the missing folder"; failed=1; }
+if [ "$(id -u)" -ne 0 ]; then   # root writes into any folder
+  mkdir read-only && chmod 555 read-only
+  expect 74 "cannot write PNG files into $work/read-only: Permission denied" --frames 5 --png read-only
+  expect 74 "cannot write read-only/x.gif: Permission denied" --frames 5 --gif read-only/x.gif
+fi
+code=0
+"$capture" --help >/dev/full 2>err.txt || code=$?
+if [ "$code" -ne 74 ] || ! grep -q "cannot write the standard output: No space" err.txt; then
+  echo "FAILED: --help to a full disk -> exit $code"
+  failed=1
+fi
+# A failure found before the run comes before the program starts: no title page.
+"$capture" --data "$data" --frames 100000 --wav /proc/sound.wav >out.txt 2>/dev/null || true
+[ ! -s out.txt ] || { echo "FAILED: the program ran before the WAV failed"; failed=1; }
+
+# Closed standard descriptors: the first file opened must not take their place.
+"$capture" --data "$data" --frames 3 --dump closed-out.bin >&-
+"$capture" --data "$data" --frames 3 --dump closed-in.bin <&- >/dev/null
+"$capture" --data "$data" --frames 3 --dump dump.bin >/dev/null
+for f in closed-out.bin closed-in.bin; do
+  cmp "$f" dump.bin || { echo "FAILED: $f differs from the dump"; failed=1; }
+done
+[ "$(stat -c %s dump.bin)" -eq $((3 * 64772)) ] || { echo "FAILED: dump size"; failed=1; }
+exit $failed

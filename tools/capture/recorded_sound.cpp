@@ -1,0 +1,21 @@
+#include "tools/capture/recorded_sound.h"
+
+#include <algorithm>
+
+#include "platform/hardware/sound.h"
+
+RecordedSound::~RecordedSound() {
+  if (started_) pc::sound::record_into(nullptr);
+}
+
+void RecordedSound::start() {
+  pc::sound::record_into(&samples_);
+  started_ = true;
+}
+
+void RecordedSound::drop_before(uint64_t i) {
+  if (i <= base_) return;
+  const uint64_t n = std::min<uint64_t>(i - base_, samples_.size());
+  samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(n));
+  base_ += n;
+}
