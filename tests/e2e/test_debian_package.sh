@@ -15,9 +15,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Run as from a fresh shell, not as a child of the make that runs the tests.
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
-# Kept in the build tree, so that a second run only repackages.
+# Kept in the build tree, so that a second run only repackages; two jobs leave room for the
+# tests beside it.
 deb_build="$TRILU_BUILD/package"
-make -C "$TRILU_SOURCE" deb DEB_BUILD="$deb_build" >"$work/deb.log" 2>&1 ||
+make -C "$TRILU_SOURCE" deb DEB_BUILD="$deb_build" JOBS=2 >"$work/deb.log" 2>&1 ||
   { tail -40 "$work/deb.log" >&2; fail "make deb"; }
 debs=("$deb_build"/triluxor_*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "expected one package in $deb_build, found ${debs[*]}"
