@@ -9,11 +9,13 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The builds below are quiet when there is nothing to do.
 MAKEFLAGS += --no-print-directory
-# Warnings are errors in the builds `make check` makes.
-WERROR ?= OFF
+# Warnings are errors in the builds `make check` makes; other targets keep the folder's
+# setting, so a build after a check does not recompile everything.
+WERROR ?=
+WERROR_FLAG = $(if $(WERROR),-DTRILU_WERROR=$(WERROR))
 # The sanitizer build uses clang, so that the checks build with both compilers.
 ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DTRILU_WERROR=$(WERROR) -DBUILD_TESTING=ON
+  -DCMAKE_CXX_COMPILER=clang++ $(WERROR_FLAG) -DBUILD_TESTING=ON
 
 .PHONY: all deps deps-test build demo demo-sample check test test-asan format-check golden fuzz \
         soak deb docs clean web web-serve web-test web-bench
@@ -29,7 +31,7 @@ deps-test:
 
 # The programs alone; `make test` builds the same tree with the tests.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTRILU_WERROR=$(WERROR) \
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(WERROR_FLAG) \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
@@ -40,7 +42,7 @@ demo-sample: build
 	cd data && ../$(BUILD)/triluxor
 
 test: deps-test
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTRILU_WERROR=$(WERROR) \
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(WERROR_FLAG) \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
