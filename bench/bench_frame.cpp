@@ -21,7 +21,13 @@ void BM_Frame(benchmark::State& state) {
   frame_bench::report(state, t, copy);
   state.counters["frames_per_s"] = 1.0 / t;
 }
-BENCHMARK(BM_Frame)->ArgName("scanout")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_Frame)
+    ->ArgName("scanout")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3);
 
 void BM_Scanout(benchmark::State& state) {
   pc::HeadlessHost host;

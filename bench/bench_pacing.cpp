@@ -22,7 +22,8 @@ using namespace pc;
 using namespace pc::desktop;
 
 constexpr long FRAMES = 3000;
-constexpr double FRAME_NS = 1e9 * static_cast<double>(pc::DOTS_PER_FRAME) / static_cast<double>(pc::DOT_CLOCK_HZ);
+constexpr double FRAME_NS = 1e9 * static_cast<double>(pc::DOTS_PER_FRAME) /
+                            static_cast<double>(pc::DOT_CLOCK_HZ);
 
 // The wall-clock instants of the retraces of one paced run.
 std::vector<int64_t> paced_retraces() {
@@ -62,7 +63,8 @@ void BM_PacingDriftAndJitter(benchmark::State& state) {
     jitter_ms.push_back(std::abs(static_cast<double>(wakes[i] - wakes[i - 1]) - FRAME_NS) / 1e6);
   const double intervals = static_cast<double>(wakes.size() - 1);
   state.counters["frames"] = static_cast<double>(wakes.size());
-  state.counters["drift_frames"] = static_cast<double>(wakes.back() - wakes.front()) / FRAME_NS - intervals;
+  state.counters["drift_frames"] = static_cast<double>(wakes.back() - wakes.front()) / FRAME_NS -
+                                   intervals;
   state.counters["jitter_p50_ms"] = quantile(jitter_ms, 0.50);
   state.counters["jitter_p99_ms"] = quantile(jitter_ms, 0.99);
   state.counters["jitter_max_ms"] = quantile(jitter_ms, 1.0);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/host_headless.h"
-#include "platform/machine.h"
-#include "platform/libs/modkit.h"
 #include "platform/hardware/sound.h"
+#include "platform/hosts/host_headless.h"
+#include "platform/libs/modkit.h"
+#include "platform/machine.h"
 
 namespace {
 

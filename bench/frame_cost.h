@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/hardware/vga.h"
@@ -14,7 +14,7 @@
 
 namespace frame_bench {
 
-constexpr double FRAME_PERIOD_S = 800.0 * 449.0 / 25175000.0;   // 14.27 ms
+constexpr double FRAME_PERIOD_S = 800.0 * 449.0 / 25175000.0;  // 14.27 ms
 
 inline double copy_seconds() {
   static std::vector<uint8_t> src(64000, 7), dst(64000);

@@ -13,10 +13,8 @@ constexpr uint8_t CTRL_X = 24, CTRL_Y = 25, CTRL_Z = 26, ESC = 27;
 
 void toggle_fireworks() {
   EXPLOSIONS = !EXPLOSIONS;
-  if (EXPLOSIONS)
-    EXPLOSIONSTATE = 0;
-  else
-    CLEARSCREEN3D();
+  if (EXPLOSIONS) EXPLOSIONSTATE = 0;
+  else CLEARSCREEN3D();
 }
 
 void toggle_object() {
@@ -55,8 +53,10 @@ void zoom_out() {
 // The command of one character; true for Esc.
 bool command(uint8_t C) {
   switch (C) {
-    case 'f': case 'F': toggle_fireworks(); break;
-    case 's': case 'S': STARFIELDMOTION = !STARFIELDMOTION; break;
+    case 'f':
+    case 'F': toggle_fireworks(); break;
+    case 's':
+    case 'S': STARFIELDMOTION = !STARFIELDMOTION; break;
     case 'X': step_up(DXGRAD); break;
     case 'x': step_down(DXGRAD); break;
     case CTRL_X: DXGRAD = 0; break;
@@ -66,7 +66,8 @@ bool command(uint8_t C) {
     case 'Z': step_up(DZGRAD); break;
     case 'z': step_down(DZGRAD); break;
     case CTRL_Z: DZGRAD = 0; break;
-    case 'C': case 'c': COLORSCROLL = !COLORSCROLL; break;
+    case 'C':
+    case 'c': COLORSCROLL = !COLORSCROLL; break;
     case '+': zoom_in(); break;
     case '-': zoom_out(); break;
     case ' ': toggle_object(); break;

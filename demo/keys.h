@@ -4,6 +4,6 @@
 
 namespace DEMO_NS {
 
-bool ESCAPE();   // frame loop, last step; true on Esc
+bool ESCAPE();  // frame loop, last step; true on Esc
 
 }  // namespace DEMO_NS

@@ -55,18 +55,32 @@ void INITALL() {
   SETVIDEOMODE(0x13);
   read_palette();
   FIRSTROW(8);
-  XGRAD = 0; YGRAD = 0; ZGRAD = 0; XSGRAD = 0; YSGRAD = 0; SGRAD = 0;
-  DXGRAD = 2; DYGRAD = 5; DZGRAD = 2;
-  ZOOMX = 8; ZOOMY = 8;
+  XGRAD = 0;
+  YGRAD = 0;
+  ZGRAD = 0;
+  XSGRAD = 0;
+  YSGRAD = 0;
+  SGRAD = 0;
+  DXGRAD = 2;
+  DYGRAD = 5;
+  DZGRAD = 2;
+  ZOOMX = 8;
+  ZOOMY = 8;
   D3ON = false;
   CUROBJECT = 1;
   INITCUROBJECT3D();
-  XOFFSET = 8; SINUSLINE = 0; SINUSFLAG = false; SCROLLTEXTI = 1; SCROLLTEXTLINE = 1;
+  XOFFSET = 8;
+  SINUSLINE = 0;
+  SINUSFLAG = false;
+  SCROLLTEXTI = 1;
+  SCROLLTEXTLINE = 1;
   SCROLLWAIT = 0;
-  COLORI = 0; COLORSCROLL = true;
+  COLORI = 0;
+  COLORSCROLL = true;
   STARFIELDMOTION = false;
   for (STARI = 1; STARI <= STARNO; ++STARI) INITCOORDSSTARS(STARI);
-  EXPLOSIONS = false; EXPLOSIONSTATE = 0;
+  EXPLOSIONS = false;
+  EXPLOSIONSTATE = 0;
   for (I = 1; I <= MAXSCROLLLINES; ++I)
     for (J = 1; J <= SCROLLTEXT[I].len(); ++J)
       if (SCROLLTEXT[I][J] == 0xFC) SCROLLTEXT[I][J] = OBJECTSCHAR;
@@ -86,11 +100,12 @@ void MAIN() {
   bool done = false;
   while (!done) {
 #ifdef TRILU_VOX
-    const uint16_t status = VOICESTATUSWORD;   // one 16-bit read a frame
+    const uint16_t status = VOICESTATUSWORD;  // one 16-bit read a frame
     if (SAMPLELOADED && SOUNDBLASTER && status == 0) VOCOUTPUT(VOCMEM);
 #endif
     SCROLLFETCHSTEP();
-    if (COLORSCROLL) SCROLLCOLOR(); else WAITVRETRACE();
+    if (COLORSCROLL) SCROLLCOLOR();
+    else WAITVRETRACE();
     SCROLLBANDSTEP();
     SCROLLBOUNCESTEP();
     moving_centre();

@@ -4,6 +4,6 @@
 
 namespace DEMO_NS {
 
-void TITLEPAGE();   // main sequence
+void TITLEPAGE();  // main sequence
 
 }  // namespace DEMO_NS

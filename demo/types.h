@@ -11,7 +11,7 @@
 namespace pc_types {
 
 using BYTE = uint8_t;
-using CHAR = uint8_t;   // a code page 437 character
+using CHAR = uint8_t;  // a code page 437 character
 
 // string(255): a length byte followed by up to 255 characters; s[0] is the length and
 // s[1..len] the characters, as the demo indexes them.

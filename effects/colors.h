@@ -4,6 +4,6 @@
 
 namespace DEMO_NS {
 
-void SCROLLCOLOR();   // frame loop, in place of the plain retrace wait
+void SCROLLCOLOR();  // frame loop, in place of the plain retrace wait
 
 }  // namespace DEMO_NS

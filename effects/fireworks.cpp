@@ -64,7 +64,7 @@ void burst_setup() {
   INCFLAG = INCFLAGDEFAULT;
   draw_trail(0);
   DELAYCOUNTER = COUNTERDEFAULT;
-  RANDOM(24);   // drawn and not used; it keeps the sequence of draws
+  RANDOM(24);  // drawn and not used; it keeps the sequence of draws
   NOOFPARTS = pc::wrapu8(RANDOM(16) + 16);
   ORIGIN = {head().X, head().Y};
   for (I = 0; I <= NOOFPARTS; ++I) {
@@ -85,10 +85,8 @@ void move_erasing_set(bool gravity) {
   for (I = 0; I <= NOOFPARTS; ++I) {
     Particle& p = PARTS[1][I];
     step(p, gravity);
-    if (p.X > 319 || p.Y > 199)
-      OUTOFBORDERS = pc::wrapu8(OUTOFBORDERS + 1);
-    else
-      PLOT13(pc::wrap16(p.X), pc::wrap16(p.Y), 0);
+    if (p.X > 319 || p.Y > 199) OUTOFBORDERS = pc::wrapu8(OUTOFBORDERS + 1);
+    else PLOT13(pc::wrap16(p.X), pc::wrap16(p.Y), 0);
   }
 }
 
@@ -101,10 +99,8 @@ void burst() {
     COLOR = pc::wrapu8(I % 24 + 32);
     PLOT13(pc::wrap16(p.X), pc::wrap16(p.Y), COLOR);
   }
-  if (DELAYCOUNTER > 0)
-    DELAYCOUNTER = pc::wrapu8(DELAYCOUNTER - 1);
-  else
-    move_erasing_set(gravity);
+  if (DELAYCOUNTER > 0) DELAYCOUNTER = pc::wrapu8(DELAYCOUNTER - 1);
+  else move_erasing_set(gravity);
   if (OUTOFBORDERS > NOOFPARTS) EXPLOSIONSTATE = 0;
   if (INCFLAG == 0) INCFLAG = INCFLAGDEFAULT;
 }

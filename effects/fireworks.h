@@ -4,6 +4,6 @@
 
 namespace DEMO_NS {
 
-void HANDLEEXPLOSIONS();   // frame loop, while EXPLOSIONS
+void HANDLEEXPLOSIONS();  // frame loop, while EXPLOSIONS
 
 }  // namespace DEMO_NS

@@ -7,6 +7,6 @@
 namespace DEMO_NS {
 
 extern uint32_t RANDSEED;
-uint16_t RANDOM(uint16_t n);   // 0..n-1: stars, fireworks
+uint16_t RANDOM(uint16_t n);  // 0..n-1: stars, fireworks
 
 }  // namespace DEMO_NS

@@ -15,7 +15,7 @@ namespace DEMO_NS {
 
 namespace {
 
-constexpr uint32_t FONT_SIZE = sizeof FONTARRAY;   // 256 glyphs of 8x8 bytes
+constexpr uint32_t FONT_SIZE = sizeof FONTARRAY;  // 256 glyphs of 8x8 bytes
 constexpr uint8_t PAUSE_CODE = 0xE6;
 constexpr uint8_t END_OF_LINE = 0xF8;
 constexpr int BAND_ROWS = 8;

@@ -5,9 +5,9 @@
 namespace DEMO_NS {
 
 // Control bytes of the scroll text.
-#define PAUSE(d) "\xE6" #d      // stand still for 10*(d+1) frames
-#define EOL "\xF8"              // end of line
-#define OBJECT_COUNT "\xFC"     // becomes the last object's digit at start-up
+#define PAUSE(d) "\xE6" #d   // stand still for 10*(d+1) frames
+#define EOL "\xF8"           // end of line
+#define OBJECT_COUNT "\xFC"  // becomes the last object's digit at start-up
 
 #ifdef TRILU_MOD
 #define MUSIC_CREDIT \
@@ -16,7 +16,8 @@ namespace DEMO_NS {
 #else
 #define MUSIC_CREDIT \
   "THE SOUND IS AN EXCERPT OF \"NIGHT DRIVE\" BY THE EXAMPLE BAND, PLAYED AS A SOUNDBLASTER SAMPLE LOOP ...   "
-#define SPEED_QUESTION "JUST IMAGINE HOW FAST THIS WOULD RUN IF IT WERE WRITTEN IN PURE ASSEMBLER! ...   "
+#define SPEED_QUESTION \
+  "JUST IMAGINE HOW FAST THIS WOULD RUN IF IT WERE WRITTEN IN PURE ASSEMBLER! ...   "
 #endif
 
 // Laid out by hand: the formatter would break lines inside the control-byte macros.

@@ -20,7 +20,7 @@ static void place_star(uint8_t s) {
 
 void INITCOORDSSTARS(uint8_t I) {
   place_star(I);
-  STARSTART[I] = I;   // stars start one after another, one per frame
+  STARSTART[I] = I;  // stars start one after another, one per frame
 }
 
 void NEWCOORDSSTARS(uint8_t I) {
@@ -48,10 +48,8 @@ static bool star_outside(uint8_t s) {
 }
 
 static void move_star(uint8_t s) {
-  if (STARY[s] != 0)
-    project_star(s);
-  else
-    STARXS[s] = -1;
+  if (STARY[s] != 0) project_star(s);
+  else STARXS[s] = -1;
   if (star_outside(s)) {
     NEWCOORDSSTARS(s);
     return;
@@ -64,10 +62,8 @@ void STARSTEP() {
   const uint8_t last = STARNO;
   for (STARI = 1; STARI <= last && STARI != 0; ++STARI) {
     PLOT13(STARXS[STARI], STARYS[STARI], 0);
-    if (STARSTART[STARI] != 0)
-      STARSTART[STARI] = pc::wrap16(STARSTART[STARI] - 1);
-    else
-      move_star(STARI);
+    if (STARSTART[STARI] != 0) STARSTART[STARI] = pc::wrap16(STARSTART[STARI] - 1);
+    else move_star(STARI);
   }
 }
 

@@ -6,8 +6,8 @@
 
 namespace DEMO_NS {
 
-void INITCOORDSSTARS(uint8_t I);   // INITALL
+void INITCOORDSSTARS(uint8_t I);  // INITALL
 void NEWCOORDSSTARS(uint8_t I);
-void STARSTEP();                   // frame loop
+void STARSTEP();  // frame loop
 
 }  // namespace DEMO_NS

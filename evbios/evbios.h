@@ -6,7 +6,7 @@
 
 namespace DEMO_NS {
 
-void SETVIDEOMODE(uint8_t MODENR);   // INITALL (at the end the console sets the start mode)
-bool ISVGA();                        // title page
+void SETVIDEOMODE(uint8_t MODENR);  // INITALL (at the end the console sets the start mode)
+bool ISVGA();                       // title page
 
 }  // namespace DEMO_NS

@@ -8,7 +8,7 @@
 namespace DEMO_NS {
 
 constexpr uint16_t SCRSEG = pc::SCRSEG;
-constexpr uint16_t STARSCREEN = 5120;   // offset of row 16, the start of the drawing area
+constexpr uint16_t STARSCREEN = 5120;  // offset of row 16, the start of the drawing area
 
 using Screen13 = uint8_t[200][320];
 // Video memory as rows of pixels: SCREEN13()[y][x].

@@ -7,8 +7,8 @@
 namespace DEMO_NS {
 
 void SETSTARTADDR(uint16_t SADDR);
-void FIRSTROW(uint16_t R);           // INITALL
-void WAITVRETRACE();                 // frame loop, colour rolling
-void VGASETSPLIT(uint16_t SCANLINE); // bounce step
+void FIRSTROW(uint16_t R);            // INITALL
+void WAITVRETRACE();                  // frame loop, colour rolling
+void VGASETSPLIT(uint16_t SCANLINE);  // bounce step
 
 }  // namespace DEMO_NS

@@ -3,8 +3,8 @@
 #include "fuzz/fuzz_support.h"
 #include "objects/t_string.h"
 
-using pc_types::PStr;
 using fuzzing::require;
+using pc_types::PStr;
 
 static PStr text_of(const uint8_t* data, size_t size) {
   return PStr::of({reinterpret_cast<const char*>(data), size});

@@ -2,9 +2,9 @@
 // speaker, stop. The machine is handed back as it was.
 #include "fuzz/fuzz_support.h"
 #include "platform/hardware/clock.h"
-#include "platform/libs/modkit.h"
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
+#include "platform/libs/modkit.h"
 
 using fuzzing::require;
 namespace modkit = pc::modkit;
@@ -14,10 +14,11 @@ namespace {
 constexpr uint16_t SPEAKER_DATA_PORT = 0x42;
 constexpr uint16_t RATE = 8000;
 constexpr uint32_t HEAP_LIMIT = 600000;
-constexpr int FRAMES_PLAYED = 70;   // about one second
+constexpr int FRAMES_PLAYED = 70;  // about one second
 
 void play_a_while() {
-  for (int f = 1; f <= FRAMES_PLAYED; ++f) pc::clock_advance_to(pc::clock_now() + pc::DOTS_PER_FRAME);
+  for (int f = 1; f <= FRAMES_PLAYED; ++f)
+    pc::clock_advance_to(pc::clock_now() + pc::DOTS_PER_FRAME);
 }
 
 }  // namespace

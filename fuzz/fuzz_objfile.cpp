@@ -31,8 +31,11 @@ void check_store() {
 void draw_every_object() {
   INITVAR3D();
   ZOOMX = ZOOMY = 6;
-  DXGRAD = 2; DYGRAD = 5; DZGRAD = 2;
-  XM = 160; YM = 100;
+  DXGRAD = 2;
+  DYGRAD = 5;
+  DZGRAD = 2;
+  XM = 160;
+  YM = 100;
   for (CUROBJECT = 1; CUROBJECT <= OBJECTS; ++CUROBJECT) {
     INITCUROBJECT3D();
     D3START = true;
@@ -43,7 +46,8 @@ void draw_every_object() {
 void check_outside_drawing_area() {
   const uint8_t* v = pc::video();
   for (uint32_t a = 0; a < DRAWING_START; ++a) require(v[a] == 0, "drawing above row 16");
-  for (uint32_t a = FRAME_END; a < pc::VIDEO_SIZE; ++a) require(v[a] == 0, "drawing past the frame");
+  for (uint32_t a = FRAME_END; a < pc::VIDEO_SIZE; ++a)
+    require(v[a] == 0, "drawing past the frame");
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       code = end.code;
     }
   });
-  if (code != -1) return 0;   // rejected with its message: a valid outcome
+  if (code != -1) return 0;  // rejected with its message: a valid outcome
   check_store();
   draw_every_object();
   check_outside_drawing_area();

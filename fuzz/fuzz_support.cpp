@@ -9,8 +9,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/machine.h"
 #include "platform/hardware/memory.h"
+#include "platform/machine.h"
 
 namespace fs = std::filesystem;
 

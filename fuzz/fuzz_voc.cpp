@@ -17,7 +17,7 @@ namespace drv = pc::voicedrv;
 namespace {
 
 constexpr uint16_t HEADER_LEN = 26;
-constexpr int FRAMES_PLAYED = 210;   // three seconds
+constexpr int FRAMES_PLAYED = 210;  // three seconds
 constexpr size_t LARGEST_BLOCK = 0xFFFF0;
 
 uint16_t status_word;
@@ -70,7 +70,7 @@ void loop_sample(uint16_t driver, uint16_t sample) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > LARGEST_BLOCK) return 0;
-  fuzzing::power_on(false);   // no host output to render: the card alone is enough
+  fuzzing::power_on(false);  // no host output to render: the card alone is enough
   pc::sound::set_sb_present(true);
   status_word = 0;
   const uint16_t driver = started_driver();

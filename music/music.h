@@ -4,7 +4,7 @@
 
 namespace DEMO_NS {
 
-void MUSICSTART();   // INITALL step 1
-void MUSICSTOP();    // after the frame loop
+void MUSICSTART();  // INITALL step 1
+void MUSICSTOP();   // after the frame loop
 
 }  // namespace DEMO_NS

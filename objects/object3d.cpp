@@ -14,8 +14,8 @@ using pc::div32;
 using pc::mul32;
 using pc::sub32;
 
-constexpr int32_t UNIT = 16384;   // the tables' 1.0
-constexpr int32_t SCALE = 128;    // object coordinates to working scale
+constexpr int32_t UNIT = 16384;  // the tables' 1.0
+constexpr int32_t SCALE = 128;   // object coordinates to working scale
 
 // The multiples of 30 degrees, whose floating-point products land on or next to whole
 // numbers, take these fixed values.
@@ -23,10 +23,10 @@ struct TableEntry {
   int g;
   int16_t sin, cos;
 };
-constexpr TableEntry EXACT[] = {
-    {0, 0, 16383},         {30, 8192, 14188},     {60, 14188, 8191},     {90, 16383, 0},
-    {120, 14188, -8192},   {150, 8192, -14188},   {180, 0, -16383},      {210, -8191, -14188},
-    {240, -14188, -8191},  {270, -16383, 0},      {300, -14188, 8192},   {330, -8191, 14188}};
+constexpr TableEntry EXACT[] = {{0, 0, 16383},    {30, 8192, 14188},    {60, 14188, 8191},
+                                {90, 16383, 0},   {120, 14188, -8192},  {150, 8192, -14188},
+                                {180, 0, -16383}, {210, -8191, -14188}, {240, -14188, -8191},
+                                {270, -16383, 0}, {300, -14188, 8192},  {330, -8191, 14188}};
 
 // (a*s + b*c) div 16384 and (a*c - b*s) div 16384 of one rotation pass.
 int32_t turn_plus(int32_t a, int32_t b, int32_t s, int32_t c) {
@@ -91,8 +91,7 @@ void animate_object3() {
   const int16_t w = SINUS[SGRAD];
   for (int p : {8, 9})
     XYZB[1][p][2] = sub32(sub32(mul32(XYZ[3][p][2], SCALE), pc::wrap16(w / 4)), 2048);
-  for (int p : {6, 7, 10, 11})
-    XYZB[1][p][2] = sub32(mul32(XYZ[3][p][2], SCALE), pc::wrap16(w / 8));
+  for (int p : {6, 7, 10, 11}) XYZB[1][p][2] = sub32(mul32(XYZ[3][p][2], SCALE), pc::wrap16(w / 8));
 }
 
 }  // namespace
@@ -139,10 +138,8 @@ void DISPLAY3D(uint8_t C) {
 }
 
 void OBJECTSTEP() {
-  if (D3START)
-    D3START = false;
-  else
-    DISPLAY3D(0);
+  if (D3START) D3START = false;
+  else DISPLAY3D(0);
   ROTATE3D();
   TRANSFORM3D();
   DISPLAY3D(COLORSCROLL ? 32 : pc::wrapu8(COLORI + 32));

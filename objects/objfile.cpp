@@ -117,10 +117,8 @@ void READDATA3D(std::string_view FILENAME) {
   CUROBJECT = 1;
   do {
     PStr line = READLINE();
-    if (is_separator(line))
-      TOTALREADEND = true;
-    else
-      read_object(line);
+    if (is_separator(line)) TOTALREADEND = true;
+    else read_object(line);
   } while (!TOTALREADEND && !pc::file_text_eof(OBJFILE.f));
   OBJECTS = pc::wrapu8(CUROBJECT - 1);
   OBJECTSCHAR = pc::wrapu8('0' + OBJECTS);

@@ -6,6 +6,6 @@
 
 namespace DEMO_NS {
 
-void READDATA3D(std::string_view FILENAME);   // main sequence
+void READDATA3D(std::string_view FILENAME);  // main sequence
 
 }  // namespace DEMO_NS

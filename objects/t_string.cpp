@@ -9,7 +9,7 @@ using pc_types::PStr;
 
 namespace {
 
-PStr slice(const PStr& s, int from, int count) {   // from is 1-based
+PStr slice(const PStr& s, int from, int count) {  // from is 1-based
   PStr r;
   r[0] = static_cast<uint8_t>(count);
   std::memcpy(r.b + 1, s.b + from, static_cast<size_t>(count));

@@ -40,11 +40,13 @@ static void stepped_line(int16_t X0, int16_t Y0, int16_t X1, int16_t Y1, uint8_t
   int16_t x = X0, y = Y0;
   PLOT13(x, y, c);
   for (int16_t n = 0; n < L; ++n) {
-    if (xmajor) x = pc::wrap16(x + IX); else y = pc::wrap16(y + IY);
+    if (xmajor) x = pc::wrap16(x + IX);
+    else y = pc::wrap16(y + IY);
     FO = pc::wrap16(FO + S);
     if (FO > L) {
       FO = pc::wrap16(FO - L);
-      if (xmajor) y = pc::wrap16(y + IY); else x = pc::wrap16(x + IX);
+      if (xmajor) y = pc::wrap16(y + IY);
+      else x = pc::wrap16(x + IX);
     }
     PLOT13(x, y, c);
   }

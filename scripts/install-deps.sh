@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any are missing.
+# Installs the Debian packages that are missing for one use:
+#   run   building and running the programs (make build, make demo, make demo-sample)
+#   test  that and the tests, fuzzers, soak runs and the package (make check, fuzz, soak, deb)
+# `install-deps.sh --list run|test` prints the packages instead.
 set -euo pipefail
-PKGS=(build-essential cmake pkg-config clang clang-format libclang-rt-dev libsdl2-dev libxmp-dev libpng-dev
-      libx11-dev libasound2-dev libwayland-dev
-      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 sox tmux
-      xdotool x11-utils x11-apps libavformat-dev libavcodec-dev libavutil-dev ffmpeg
-      pulseaudio pulseaudio-utils emscripten dpkg-dev nodejs chromium)
+RUN_PKGS=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev
+          libx11-dev libasound2-dev libwayland-dev)
+TEST_PKGS=(git clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+           libavformat-dev libavcodec-dev libavutil-dev ffmpeg sox python3 tmux
+           xvfb xauth xdotool x11-utils x11-apps pulseaudio pulseaudio-utils
+           emscripten chromium nodejs
+           dpkg-dev file lintian desktop-file-utils man-db)
 # npm for the browser test's packages, unless a Node installation brought its own.
-command -v npm >/dev/null 2>&1 || PKGS+=(npm)
+command -v npm >/dev/null 2>&1 || TEST_PKGS+=(npm)
+list=false
+if [ "${1:-}" = --list ]; then list=true; shift; fi
+case "${1:-test}" in
+  run) PKGS=("${RUN_PKGS[@]}") ;;
+  test) PKGS=("${RUN_PKGS[@]}" "${TEST_PKGS[@]}") ;;
+  *) echo "usage: install-deps.sh [--list] run|test" >&2; exit 2 ;;
+esac
+if $list; then printf '%s\n' "${PKGS[@]}"; exit 0; fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,7 +14,7 @@ struct P3 {
   int x, y, z;
 };
 struct Edge {
-  int a, b;   // 1-based point numbers
+  int a, b;  // 1-based point numbers
 };
 struct Object {
   explicit Object(std::string n) : name(std::move(n)) {}
@@ -22,14 +22,12 @@ struct Object {
   bool anim = false;
   std::vector<P3> pts;
   std::vector<Edge> edges;
-  std::vector<std::pair<int, std::string>> notes;   // comment before point n
+  std::vector<std::pair<int, std::string>> notes;  // comment before point n
 };
 
 constexpr double PI = 3.14159265358979323846;
 
-void add_edges(Object& o, std::initializer_list<Edge> es) {
-  o.edges.insert(o.edges.end(), es);
-}
+void add_edges(Object& o, std::initializer_list<Edge> es) { o.edges.insert(o.edges.end(), es); }
 
 // The 12 edges of the box with corners (+-a, +-b, +-c), its 8 corners appended first.
 void add_box(Object& o, int a, int b, int c) {
@@ -48,6 +46,7 @@ void add_box(Object& o, int a, int b, int c) {
   }
 }
 
+// clang-format off
 Object cube() {
   Object o{"cube"};
   add_box(o, 55, 55, 55);
@@ -196,6 +195,7 @@ Object star() {
   }
   return o;
 }
+// clang-format on
 
 void write_object(std::FILE* out, int number, const Object& o) {
   std::fprintf(out, "%% object %d: %s\r\n%d\r\n", number, o.name.c_str(), o.anim ? 1 : 0);
@@ -219,15 +219,17 @@ bool within_limits(const Object& o) {
 
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : "data/triluxor.3dd";
-  const std::vector<Object> objects = {cube(), pyramid(), bird(), spaceship(), icosahedron(),
-                                       ring(), logo(), tetra_in_cube(), house(), star()};
+  const std::vector<Object> objects = {cube(),        pyramid(), bird(), spaceship(),
+                                       icosahedron(), ring(),    logo(), tetra_in_cube(),
+                                       house(),       star()};
   std::FILE* out = std::fopen(path, "wb");
   if (!out) {
     std::perror(path);
     return 1;
   }
-  std::fprintf(out, "%% TRILUXOR wireframe objects: a header line (1 = animated), the\r\n"
-                    "%% points x,y,z up to \"#\", the edges a,b up to \"#\"; a final \"#\".\r\n");
+  std::fprintf(out,
+               "%% TRILUXOR wireframe objects: a header line (1 = animated), the\r\n"
+               "%% points x,y,z up to \"#\", the edges a,b up to \"#\"; a final \"#\".\r\n");
   for (size_t i = 0; i < objects.size(); ++i) {
     if (!within_limits(objects[i])) {
       std::fprintf(stderr, "object %zu is beyond the limits\n", i + 1);

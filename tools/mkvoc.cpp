@@ -16,15 +16,15 @@ namespace {
 
 constexpr uint8_t TIME_CONSTANT = 165;
 constexpr double RATE = 1000000.0 / (256 - TIME_CONSTANT);
-constexpr int STEP = 1472;   // samples per sixteenth note: about 112 beats per minute
-constexpr int STEPS = 32;    // two bars
+constexpr int STEP = 1472;  // samples per sixteenth note: about 112 beats per minute
+constexpr int STEPS = 32;   // two bars
 constexpr int LENGTH = STEP * STEPS;
 constexpr double PI = 3.14159265358979323846;
 
 using Buffer = std::vector<double>;
 
-double sine(double x) {   // x in turns
-  double t = (x - std::floor(x + 0.5)) * 2 * PI;   // -pi..pi
+double sine(double x) {                           // x in turns
+  double t = (x - std::floor(x + 0.5)) * 2 * PI;  // -pi..pi
   const double t2 = t * t;
   double term = t, sum = t;
   for (int k = 1; k < 12; ++k) {
@@ -35,7 +35,7 @@ double sine(double x) {   // x in turns
 }
 
 double note_hz(int midi) {
-  double semitone = 1.06;   // 2^(1/12) by Newton's method
+  double semitone = 1.06;  // 2^(1/12) by Newton's method
   for (int i = 0; i < 20; ++i) {
     double p = 1;
     for (int k = 0; k < 11; ++k) p *= semitone;
@@ -82,7 +82,7 @@ void add_noise_hit(Buffer& out, int start, int len, double gain, double decay, N
   double amp = 1, last = 0;
   for (int n = 0; n < len; ++n, amp *= decay) {
     const double white = noise.next();
-    const double high = white - last;   // bright: the difference of neighbours
+    const double high = white - last;  // bright: the difference of neighbours
     last = white;
     out[start + n] += gain * amp * edges(n, len, 4, 48) * high;
   }
@@ -93,16 +93,17 @@ void add_tone(Buffer& out, int start, int len, int midi, double gain, int most, 
   const double hz = note_hz(midi);
   double amp = 1;
   for (int n = 0; n < len; ++n, amp *= decay)
-    out[start + n] += gain * amp * edges(n, len, attack, 96) * harmonics(n * hz / RATE, hz, most, odd);
+    out[start + n] += gain * amp * edges(n, len, attack, 96) *
+                      harmonics(n * hz / RATE, hz, most, odd);
 }
 
 struct Chord {
-  int from, to;          // steps
-  std::array<int, 3> notes;   // root position, octave 3
+  int from, to;              // steps
+  std::array<int, 3> notes;  // root position, octave 3
 };
-constexpr std::array<Chord, 3> CHORDS = {{{0, 16, {57, 60, 64}},    // A minor
-                                          {16, 24, {53, 57, 60}},   // F major
-                                          {24, 32, {55, 59, 62}}}}; // G major
+constexpr std::array<Chord, 3> CHORDS = {{{0, 16, {57, 60, 64}},     // A minor
+                                          {16, 24, {53, 57, 60}},    // F major
+                                          {24, 32, {55, 59, 62}}}};  // G major
 
 Buffer groove() {
   Buffer out(LENGTH, 0.0);
@@ -113,14 +114,16 @@ Buffer groove() {
     add_noise_hit(out, (beat * 4 + 2) * STEP, STEP, 0.12, 0.998, noise);
   }
   for (const Chord& c : CHORDS) {
-    for (int s = c.from; s < c.to; s += 2)   // octave bass on eighths
-      add_tone(out, s * STEP, 2 * STEP, c.notes[0] - 24 + ((s / 2) % 2) * 12, 0.22, 12, false, 24, 0.9997);
-    for (int s = c.from; s < c.to; ++s) {    // arpeggio up through the chord and its octave
+    for (int s = c.from; s < c.to; s += 2)  // octave bass on eighths
+      add_tone(out, s * STEP, 2 * STEP, c.notes[0] - 24 + ((s / 2) % 2) * 12, 0.22, 12, false, 24,
+               0.9997);
+    for (int s = c.from; s < c.to; ++s) {  // arpeggio up through the chord and its octave
       static constexpr std::array<int, 4> UP = {0, 1, 2, 1};
       const int idx = UP[s % 4];
-      add_tone(out, s * STEP, STEP, c.notes[idx] + 12 * ((s / 4) % 2 ? 1 : 0) + 12, 0.10, 7, true, 16, 0.9994);
+      add_tone(out, s * STEP, STEP, c.notes[idx] + 12 * ((s / 4) % 2 ? 1 : 0) + 12, 0.10, 7, true,
+               16, 0.9994);
     }
-    for (int note : c.notes)                 // soft pad under it
+    for (int note : c.notes)  // soft pad under it
       add_tone(out, c.from * STEP, (c.to - c.from) * STEP, note, 0.06, 3, false, 2000, 1.0);
   }
   return out;
@@ -129,7 +132,7 @@ Buffer groove() {
 std::vector<uint8_t> to_pcm8(const Buffer& mix) {
   std::vector<uint8_t> pcm(mix.size());
   for (size_t i = 0; i < mix.size(); ++i) {
-    const double soft = mix[i] / (1 + std::fabs(mix[i]) * 0.6);   // gentle limiting
+    const double soft = mix[i] / (1 + std::fabs(mix[i]) * 0.6);  // gentle limiting
     pcm[i] = static_cast<uint8_t>(128 + std::floor(soft * 120 + 0.5));
   }
   return pcm;

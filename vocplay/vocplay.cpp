@@ -72,8 +72,9 @@ uint16_t start_driver() {
   uint16_t out = 0;
   unsigned INTRI = 0;
   do {
-    pc::dos_block_span(PTRTODRIVER, pc::voicedrv::IRQ_OFFSET + 1)[pc::voicedrv::IRQ_OFFSET] =
-        static_cast<uint8_t>(POSSIBLEINTRNO[INTRI]);
+    pc::dos_block_span(
+        PTRTODRIVER, pc::voicedrv::IRQ_OFFSET +
+                         1)[pc::voicedrv::IRQ_OFFSET] = static_cast<uint8_t>(POSSIBLEINTRNO[INTRI]);
     pc::Registers r{};
     r.BX = pc::voicedrv::START;
     call_driver(r);

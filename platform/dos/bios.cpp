@@ -1,8 +1,8 @@
 #include "platform/dos/bios.h"
 
-#include "platform/hosts/host.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/host.h"
 
 namespace pc {
 
@@ -41,7 +41,7 @@ void int10(Registers& r) {
   } else if (r.AX == 0x1A00) {
     if (host().display_available()) {
       r.set_AL(0x1A);
-      r.BX = 0x0008;   // active display: VGA with colour monitor
+      r.BX = 0x0008;  // active display: VGA with colour monitor
     }
   } else if (r.AX == 0x1017) {
     read_dac_block(r);

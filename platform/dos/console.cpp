@@ -1,13 +1,13 @@
 #include "platform/dos/console.h"
 
 #include "platform/dos/bios.h"
-#include "platform/hosts/host.h"
 #include "platform/hardware/keyboard.h"
+#include "platform/hosts/host.h"
 
 namespace pc::console {
 
 namespace {
-int g_pending_scan = -1;      // second character of an extended key
+int g_pending_scan = -1;  // second character of an extended key
 uint8_t g_start_mode = MODE_TEXT80;
 KeyReadHook g_on_key_read;
 
@@ -41,7 +41,7 @@ uint8_t readkey() {
     return taken(s);
   }
   while (keyboard_empty())
-    if (!host().console_poll_keys(true)) return taken(13);   // no input can come: Enter
+    if (!host().console_poll_keys(true)) return taken(13);  // no input can come: Enter
   const uint16_t k = keyboard_pop();
   const auto ch = static_cast<uint8_t>(k & 0xFF);
   if (ch == 0) g_pending_scan = k >> 8;

@@ -7,18 +7,18 @@
 
 namespace pc::console {
 
-void clrscr();                          // title page
-void write(std::string_view cp437);     // title page, memory message, error report
+void clrscr();                       // title page
+void write(std::string_view cp437);  // title page, memory message, error report
 void writeln(std::string_view cp437 = {});
 void write_char(uint8_t c);
-bool keypressed();                      // ESCAPE: a character is waiting (not removed)
-uint8_t readkey();                      // ESCAPE, title page: one character, no echo
-void delay(unsigned ms);                // memory message wait
+bool keypressed();        // ESCAPE: a character is waiting (not removed)
+uint8_t readkey();        // ESCAPE, title page: one character, no echo
+void delay(unsigned ms);  // memory message wait
 
 // Start-up records the text mode active at program start; the end sets it again.
 void record_start_mode();
 void restore_start_mode();
-void reset();   // tests: forget a pending scan code
+void reset();  // tests: forget a pending scan code
 // Drops every waiting key (a pending scan code too) and makes Esc the next character:
 // a closed window, a signal, or the last frame of a scripted run.
 void force_escape();

@@ -29,7 +29,7 @@ int error_from_errno(int e, const std::string& name) {
   switch (e) {
     case ENOENT: {
       const auto slash = name.rfind('/');
-      struct stat st{};
+      struct stat st {};
       if (slash != std::string::npos && stat(name.substr(0, slash + 1).c_str(), &st) != 0)
         return ioerr::PATH_NOT_FOUND;
       return ioerr::FILE_NOT_FOUND;
@@ -47,7 +47,7 @@ int open_regular(const std::string& name, OpenMode mode) {
   const int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   const int fd = open(name.c_str(), flags);
   if (fd < 0) return errno == EISDIR ? -ioerr::ACCESS_DENIED : -error_from_errno(errno, name);
-  struct stat st{};
+  struct stat st {};
   const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (!regular || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(fd);
@@ -59,7 +59,7 @@ int open_regular(const std::string& name, OpenMode mode) {
 }  // namespace
 
 int file_open(File& f, const std::string& name, OpenMode mode) {
-  if (f.fp) return ioerr::OK;   // already open: reopening is not needed by any caller
+  if (f.fp) return ioerr::OK;  // already open: reopening is not needed by any caller
   g_last_opened = name;
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
   const int fd = open_regular(name, mode);
@@ -82,7 +82,7 @@ int file_close(File& f) {
 
 int file_size(File& f, int32_t& size) {
   if (!f.fp) return ioerr::NOT_OPEN;
-  struct stat st{};
+  struct stat st {};
   if (fstat(fileno(f.fp.get()), &st) != 0) return ioerr::DISK_READ;
   size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
   return ioerr::OK;

@@ -9,8 +9,8 @@ namespace pc {
 
 // I/O error numbers as the run-time library reports them.
 namespace ioerr {
-constexpr int OK = 0, FILE_NOT_FOUND = 2, PATH_NOT_FOUND = 3, ACCESS_DENIED = 5,
-              INVALID_HANDLE = 6, DISK_READ = 100, NOT_OPEN = 103;
+constexpr int OK = 0, FILE_NOT_FOUND = 2, PATH_NOT_FOUND = 3, ACCESS_DENIED = 5, INVALID_HANDLE = 6,
+              DISK_READ = 100, NOT_OPEN = 103;
 }
 
 enum class OpenMode { Read, ReadWrite };
@@ -38,8 +38,8 @@ int file_size(File& f, int32_t& size);
 int file_block_read(File& f, void* buf, uint32_t n, uint32_t& got);
 // Text line: ends at CR (one LF right after it is dropped) or at a lone LF; Ctrl-Z or the end
 // of the file ends the data. At most 255 characters are kept; the rest of the line is skipped,
-// up to 1,048,576 characters, beyond which the read fails (100). A UTF-8 byte order mark starting the file is no
-// part of the first line.
+// up to 1,048,576 characters, beyond which the read fails (100). A UTF-8 byte order mark starting
+// the file is no part of the first line.
 int file_read_line(File& f, std::string& line);
 // End of a text file: no more data, or a Ctrl-Z next.
 bool file_text_eof(File& f);

@@ -10,7 +10,7 @@ namespace pc {
 // The program image and its heap lie below the arena: the heap of the sample-loop build is
 // capped at 100,000 bytes above the image's 128 KiB.
 constexpr uint32_t DOS_ARENA_START = (0x20000 + 100000 + 15) & ~uint32_t{15};
-constexpr uint16_t DOS_ARENA_FIRST_SEG = DOS_ARENA_START >> 4;   // first control block
+constexpr uint16_t DOS_ARENA_FIRST_SEG = DOS_ARENA_START >> 4;  // first control block
 
 // Host pointer for `len` bytes at p when they lie wholly inside one allocated block.
 uint8_t* dos_block_span(FarPtr p, uint32_t len);

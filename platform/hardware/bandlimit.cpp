@@ -10,9 +10,9 @@ namespace pc::sound {
 
 namespace {
 
-constexpr int PHASES = 64;               // sub-sample positions of a step
-constexpr double KAISER_BETA = 6.0;      // about 63 dB stop-band attenuation
-constexpr double TRANSITION_HZ = 1000;   // width of the band from pass to stop
+constexpr int PHASES = 64;              // sub-sample positions of a step
+constexpr double KAISER_BETA = 6.0;     // about 63 dB stop-band attenuation
+constexpr double TRANSITION_HZ = 1000;  // width of the band from pass to stop
 constexpr double MIN_CUTOFF_HZ = 500;
 constexpr int KERNELS_PER_OCTAVE = 48;  // cut-offs are rounded to a quarter semitone
 constexpr uint64_t SPEED_ONE = 256;     // the speed's fixed-point unit

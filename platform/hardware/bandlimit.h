@@ -35,7 +35,7 @@ class StepRenderer {
   unsigned rate_;
   int taps_;
   std::map<int, std::vector<double>> kernels_;  // PHASES rows of taps_ weights, by cut-off
-  std::vector<double> pending_;   // level changes of the samples from base_ on
+  std::vector<double> pending_;                 // level changes of the samples from base_ on
   int64_t base_ = 0;
   double level_ = 0;
   // Emulated time to samples: from anchor_dots_ (at anchor_) on, step_ / 256 samples per

@@ -9,10 +9,10 @@ namespace pc {
 constexpr uint64_t DOT_CLOCK_HZ = 25175000;
 constexpr uint64_t DOTS_PER_LINE = 800;
 constexpr uint64_t LINES_PER_FRAME = 449;
-constexpr uint64_t DOTS_PER_FRAME = DOTS_PER_LINE * LINES_PER_FRAME;   // 359,200
-constexpr uint64_t RETRACE_START_LINE = 412;   // vertical retrace: lines 412 and 413
+constexpr uint64_t DOTS_PER_FRAME = DOTS_PER_LINE * LINES_PER_FRAME;  // 359,200
+constexpr uint64_t RETRACE_START_LINE = 412;  // vertical retrace: lines 412 and 413
 constexpr uint64_t RETRACE_LINES = 2;
-constexpr uint64_t PIT_HZ = 1193180;           // the timer chip's input clock
+constexpr uint64_t PIT_HZ = 1193180;  // the timer chip's input clock
 
 uint64_t clock_now();
 // Moves emulated time forward to t (never back) and lets the listeners catch up; it never
@@ -27,7 +27,7 @@ constexpr uint64_t pit_to_dots(uint64_t ticks) { return ticks * DOT_CLOCK_HZ / P
 
 // Devices that run beside the program (the sound hardware) catch up with emulated time here.
 using TimeListener = std::function<void(uint64_t now_dots)>;
-int clock_listen(TimeListener f);     // returns an id for clock_unlisten
+int clock_listen(TimeListener f);  // returns an id for clock_unlisten
 void clock_unlisten(int id);
 
 }  // namespace pc

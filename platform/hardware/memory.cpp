@@ -57,8 +57,8 @@ uint8_t* resolve(FarPtr p, uint32_t len) {
 void memory_reset() {
   std::memset(g_memory, 0, sizeof g_memory);
   g_host_segments.clear();
-  pokew(BIOS_DATA_SEG, 0x63, 0x3D4);   // CRT controller base of a colour adapter
-  g_memory[linear(BIOS_DATA_SEG, 0x49)] = 0x03;   // current video mode: 80x25 colour text
+  pokew(BIOS_DATA_SEG, 0x63, 0x3D4);             // CRT controller base of a colour adapter
+  g_memory[linear(BIOS_DATA_SEG, 0x49)] = 0x03;  // current video mode: 80x25 colour text
 }
 
 }  // namespace pc

@@ -7,9 +7,9 @@ namespace pc {
 
 constexpr uint32_t MEMORY_SIZE = 0x100000;
 constexpr uint16_t BIOS_DATA_SEG = 0x0040;
-constexpr uint16_t SCRSEG = 0xA000;              // video segment of the 256-colour mode
-constexpr uint32_t VIDEO_SIZE = 0x10000;         // 64 KiB of video memory
-constexpr uint32_t CONVENTIONAL_END = 0xA0000;   // end of the 640 KiB of DOS memory
+constexpr uint16_t SCRSEG = 0xA000;             // video segment of the 256-colour mode
+constexpr uint32_t VIDEO_SIZE = 0x10000;        // 64 KiB of video memory
+constexpr uint32_t CONVENTIONAL_END = 0xA0000;  // end of the 640 KiB of DOS memory
 
 // A far pointer: segment and offset. Nil is 0:0.
 struct FarPtr {
@@ -26,7 +26,7 @@ uint8_t* memory();
 // Video memory at A000:0000 (64 KiB); its first 64,000 bytes are the 320x200 frame buffer.
 inline uint8_t* video() { return memory() + linear(SCRSEG, 0); }
 
-uint16_t peekw(uint16_t seg, uint16_t off);        // little-endian word access
+uint16_t peekw(uint16_t seg, uint16_t off);  // little-endian word access
 void pokew(uint16_t seg, uint16_t off, uint16_t v);
 
 // Program data that lives in host memory but has a segment of its own, so that BIOS and

@@ -6,9 +6,9 @@
 namespace pc {
 
 constexpr uint16_t PIC_MASK_PORT = 0x21;
-constexpr uint8_t PIC_POWER_ON_MASK = 0xB8;   // timer, keyboard, cascade, COM1/2, disk
+constexpr uint8_t PIC_POWER_ON_MASK = 0xB8;  // timer, keyboard, cascade, COM1/2, disk
 
 bool irq_enabled(unsigned line);
-void pic_reset();   // attaches the port; the BIOS mask
+void pic_reset();  // attaches the port; the BIOS mask
 
 }  // namespace pc

@@ -16,17 +16,17 @@ constexpr uint64_t NEVER = UINT64_MAX;
 
 struct Channel {
   uint8_t mode = 3;
-  uint8_t access = 3;        // 1 low byte, 2 high byte, 3 low then high
-  bool high_next = false;    // low-then-high: the next byte is the high one
+  uint8_t access = 3;      // 1 low byte, 2 high byte, 3 low then high
+  bool high_next = false;  // low-then-high: the next byte is the high one
   uint8_t low = 0;
   uint32_t period = 65536;
 };
 
 std::array<Channel, 3> g_ch;
-uint64_t g_next_irq = 65536;           // PIT tick of channel 0's next interrupt
+uint64_t g_next_irq = 65536;  // PIT tick of channel 0's next interrupt
 uint8_t g_port61 = 0;
-bool g_out2 = false;                   // channel 2 output
-uint64_t g_out2_rise = NEVER;          // tick at which a mode 0 count runs out
+bool g_out2 = false;           // channel 2 output
+uint64_t g_out2_rise = NEVER;  // tick at which a mode 0 count runs out
 bool g_in_irq = false;
 uint64_t g_irq_tick = 0;
 IrqHandler g_vector = bios_timer_tick;
@@ -73,7 +73,7 @@ void write_count(int ch, uint8_t v) {
 void write_control(uint8_t v) {
   const int ch = v >> 6;
   const uint8_t access = (v >> 4) & 3;
-  if (ch == 3 || access == 0) return;   // read-back and latch commands: nothing to read
+  if (ch == 3 || access == 0) return;  // read-back and latch commands: nothing to read
   Channel& c = g_ch[ch];
   c.access = access;
   c.mode = (v >> 1) & 7;
@@ -82,14 +82,14 @@ void write_control(uint8_t v) {
     const uint64_t tick = now_tick();
     settle_out2(tick);
     g_out2_rise = NEVER;
-    set_out2(tick, c.mode != 0);   // mode 0 starts low; the square-wave modes start high
+    set_out2(tick, c.mode != 0);  // mode 0 starts low; the square-wave modes start high
   }
 }
 
 void write_port61(uint8_t v) {
   const uint64_t tick = now_tick();
   settle_out2(tick);
-  if (!(v & 1)) g_out2_rise = NEVER;   // the gate stops channel 2 counting
+  if (!(v & 1)) g_out2_rise = NEVER;  // the gate stops channel 2 counting
   if ((v ^ g_port61) & 2) sound::pc_speaker_enable(pit_to_dots(tick), v & 2);
   g_port61 = v;
 }

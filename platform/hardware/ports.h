@@ -14,7 +14,7 @@ void port_attach(uint16_t port, PortRead rd, PortWrite wr);
 void port_detach(uint16_t port);
 void ports_reset();
 
-uint8_t inb(uint16_t port);             // IN AL,DX
-void outb(uint16_t port, uint8_t v);    // OUT DX,AL
+uint8_t inb(uint16_t port);           // IN AL,DX
+void outb(uint16_t port, uint8_t v);  // OUT DX,AL
 
 }  // namespace pc

@@ -17,7 +17,7 @@ constexpr double MIN_SOURCE_HZ = 2000;   // slower writes are single changes, no
 constexpr double SB_STEP = 200;          // output units per DAC step
 constexpr double SPEAKER_SWING = 10000;  // the cone moves this far either way from rest
 constexpr int RAMP_STEPS = 64;           // switching a device on or off fades it
-constexpr uint64_t RAMP_DOTS = DOT_CLOCK_HZ / 100 / RAMP_STEPS;   // 10 ms in all
+constexpr uint64_t RAMP_DOTS = DOT_CLOCK_HZ / 100 / RAMP_STEPS;  // 10 ms in all
 
 // One device's contribution: what it drives, scaled by a gain that fades on switching.
 struct Source {
@@ -26,8 +26,8 @@ struct Source {
   double target = 0;
   uint64_t next_ramp = 0;
   double heard = 0;
-  bool held = false;   // switched off: keeps its last level while it fades
-  double driven = 0;   // the level driven meanwhile, heard once it is on again
+  bool held = false;  // switched off: keeps its last level while it fades
+  double driven = 0;  // the level driven meanwhile, heard once it is on again
   double rate_hz = SOURCE_HZ;
   uint64_t last_write = 0;
 };
@@ -62,7 +62,8 @@ void emit(uint64_t t, Source& s) {
 void advance(Source& s, uint64_t t) {
   while (s.gain != s.target && s.next_ramp <= t) {
     const double step = 1.0 / RAMP_STEPS;
-    s.gain = s.target > s.gain ? std::min(s.target, s.gain + step) : std::max(s.target, s.gain - step);
+    s.gain = s.target > s.gain ? std::min(s.target, s.gain + step)
+                               : std::max(s.target, s.gain - step);
     emit(s.next_ramp, s);
     s.next_ramp += RAMP_DOTS;
   }
@@ -172,7 +173,7 @@ void record_into(std::vector<int16_t>* out) {
 }
 
 void reset(unsigned host_rate, SampleSink out) {
-  g_sb = {.gain = 1, .target = 1};   // the card's speaker is on until its DSP is reset
+  g_sb = {.gain = 1, .target = 1};  // the card's speaker is on until its DSP is reset
   g_speaker = {};
   g_pulses = {};
   g_record.reset();

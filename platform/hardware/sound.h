@@ -15,7 +15,7 @@ void sb_dac(uint64_t t_dots, uint8_t level);
 void sb_speaker(uint64_t t_dots, bool on);
 // Emulated card presence: the probe finds a card exactly when this is true.
 bool sb_present();
-void set_sb_present(bool present);   // host start-up; tests and capture remove the card
+void set_sb_present(bool present);  // host start-up; tests and capture remove the card
 
 // PC speaker: the cone is driven out while high; heard only while enabled (port 61h bit 1).
 void pc_speaker(uint64_t t_dots, bool high);

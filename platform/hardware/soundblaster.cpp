@@ -10,9 +10,9 @@ namespace {
 
 struct Dsp {
   bool in_reset = false;
-  bool data_ready = false;   // the byte at the read port is new
+  bool data_ready = false;  // the byte at the read port is new
   uint8_t data = 0xFF;
-  bool dac_byte_next = false;   // the byte after command 10h is a DAC level
+  bool dac_byte_next = false;  // the byte after command 10h is a DAC level
   bool speaker = false;
 };
 
@@ -42,7 +42,7 @@ void write_command(uint8_t v) {
     case DSP_DIRECT_DAC: g_dsp.dac_byte_next = true; break;
     case DSP_SPEAKER_ON: set_speaker(true); break;
     case DSP_SPEAKER_OFF: set_speaker(false); break;
-    default: break;   // commands this card does not need are ignored
+    default: break;  // commands this card does not need are ignored
   }
 }
 
@@ -68,7 +68,8 @@ void soundblaster_reset() {
   g_dsp = {};
   attach(SB_RESET, nullptr, write_reset);
   attach(SB_READ, read_data, nullptr);
-  attach(SB_WRITE, [] { return uint8_t{0x7F}; }, write_command);   // bit 7 clear: ready
+  attach(
+      SB_WRITE, [] { return uint8_t{0x7F}; }, write_command);  // bit 7 clear: ready
   attach(SB_STATUS, read_status, nullptr);
 }
 

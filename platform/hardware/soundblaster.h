@@ -13,6 +13,6 @@ constexpr uint16_t SB_RESET = 0x06, SB_READ = 0x0A, SB_WRITE = 0x0C, SB_STATUS =
 constexpr uint8_t DSP_READY = 0xAA;
 constexpr uint8_t DSP_DIRECT_DAC = 0x10, DSP_SPEAKER_ON = 0xD1, DSP_SPEAKER_OFF = 0xD3;
 
-void soundblaster_reset();   // attaches the ports; DSP idle, speaker off
+void soundblaster_reset();  // attaches the ports; DSP idle, speaker off
 
 }  // namespace pc

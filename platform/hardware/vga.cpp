@@ -59,19 +59,23 @@ uint8_t read_dac_data() {
 }
 
 void attach_ports() {
-  port_attach(CRTC_INDEX, [] { return g_vga.crtc_index; },
-              [](uint8_t v) { g_vga.crtc_index = v & 0x1F; });
+  port_attach(
+      CRTC_INDEX, [] { return g_vga.crtc_index; }, [](uint8_t v) { g_vga.crtc_index = v & 0x1F; });
   port_attach(
       CRTC_DATA,
-      [] { return g_vga.crtc_index < g_vga.crtc.size() ? g_vga.crtc[g_vga.crtc_index] : uint8_t{0}; },
+      [] {
+        return g_vga.crtc_index < g_vga.crtc.size() ? g_vga.crtc[g_vga.crtc_index] : uint8_t{0};
+      },
       [](uint8_t v) {
         if (g_vga.crtc_index < g_vga.crtc.size()) g_vga.crtc[g_vga.crtc_index] = v;
       });
   port_attach(INPUT_STATUS_1, read_status, nullptr);
-  port_attach(DAC_WRITE_INDEX, [] { return g_vga.dac_write; }, [](uint8_t v) {
-    g_vga.dac_write = v;
-    g_vga.dac_write_comp = 0;
-  });
+  port_attach(
+      DAC_WRITE_INDEX, [] { return g_vga.dac_write; },
+      [](uint8_t v) {
+        g_vga.dac_write = v;
+        g_vga.dac_write_comp = 0;
+      });
   port_attach(DAC_READ_INDEX, nullptr, [](uint8_t v) {
     g_vga.dac_read = v;
     g_vga.dac_read_comp = 0;
@@ -124,7 +128,7 @@ void vga_scanout(uint32_t* out) {
   for (int s = 0; s < SCAN_LINES; ++s) {
     const uint32_t row_off = s <= L ? start + (s / 2) * 320u : ((s - L - 1) / 2) * 320u;
     uint32_t* line = out + s * SCREEN_W;
-    if (row_off == prev_off) {   // the second scan line of a double-scanned row
+    if (row_off == prev_off) {  // the second scan line of a double-scanned row
       std::memcpy(line, line - SCREEN_W, SCREEN_W * sizeof *line);
     } else {
       for (int x = 0; x < SCREEN_W; ++x) line[x] = rgb[mem[(row_off + x) & 0xFFFF]];

@@ -17,21 +17,21 @@ constexpr int SCREEN_W = 320;
 constexpr int SCAN_LINES = 400;
 
 struct Vga {
-  std::array<uint8_t, 0x19> crtc{};          // CRT controller registers 00h..18h
+  std::array<uint8_t, 0x19> crtc{};  // CRT controller registers 00h..18h
   uint8_t crtc_index = 0;
-  std::array<std::array<uint8_t, 3>, 256> dac{};   // 6-bit red, green, blue
-  uint8_t dac_write = 0, dac_read = 0;        // entry indices
-  uint8_t dac_write_comp = 0, dac_read_comp = 0;   // 0 red, 1 green, 2 blue
-  bool graphics = false;                      // mode 13h is shown
+  std::array<std::array<uint8_t, 3>, 256> dac{};  // 6-bit red, green, blue
+  uint8_t dac_write = 0, dac_read = 0;            // entry indices
+  uint8_t dac_write_comp = 0, dac_read_comp = 0;  // 0 red, 1 green, 2 blue
+  bool graphics = false;                          // mode 13h is shown
 };
 
 Vga& vga();
-void vga_reset();          // attaches the ports; text mode, registers zero
-void vga_set_mode13();     // what the BIOS mode set 13h leaves in the adapter
-void vga_set_text();       // a text mode: the graphics display goes away
+void vga_reset();       // attaches the ports; text mode, registers zero
+void vga_set_mode13();  // what the BIOS mode set 13h leaves in the adapter
+void vga_set_text();    // a text mode: the graphics display goes away
 
-uint16_t vga_start_address();   // registers 0Ch:0Dh
-uint16_t vga_line_compare();    // 10 bits from 18h, 07h bit 4, 09h bit 6
+uint16_t vga_start_address();  // registers 0Ch:0Dh
+uint16_t vga_line_compare();   // 10 bits from 18h, 07h bit 4, 09h bit 6
 
 // Renders what one refresh shows: 400 scan lines of 320 pixels, 0x00RRGGBB each.
 void vga_scanout(uint32_t* out /* 320 * 400 */);

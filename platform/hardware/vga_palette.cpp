@@ -3,6 +3,7 @@
 
 namespace pc {
 
+// clang-format off
 const std::array<std::array<uint8_t, 3>, 256> VGA_DEFAULT_PALETTE = {{
     {0, 0, 0},    {0, 0, 42},    {0, 42, 0},    {0, 42, 42},
     {42, 0, 0},    {42, 0, 42},    {42, 21, 0},    {42, 42, 42},
@@ -69,5 +70,6 @@ const std::array<std::array<uint8_t, 3>, 256> VGA_DEFAULT_PALETTE = {{
     {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},
     {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},
 }};
+// clang-format on
 
 }  // namespace pc

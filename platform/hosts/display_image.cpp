@@ -19,7 +19,8 @@ std::vector<uint8_t> scale_scanout(const uint32_t* src) {
         acc[1] += w * ((p >> 8) & 0xFF);
         acc[2] += w * (p & 0xFF);
       }
-      for (int c = 0; c < 3; ++c) out[c] = out[c + 3] = static_cast<uint8_t>(acc[c] / (bottom - top) + 0.5);
+      for (int c = 0; c < 3; ++c)
+        out[c] = out[c + 3] = static_cast<uint8_t>(acc[c] / (bottom - top) + 0.5);
     }
   }
   return rows;

@@ -6,9 +6,7 @@
 
 namespace pc {
 
-void HeadlessHost::console_clear() {
-  console.clear();
-}
+void HeadlessHost::console_clear() { console.clear(); }
 
 void HeadlessHost::console_write(std::string_view cp437) {
   console.append(cp437);

@@ -10,12 +10,12 @@ namespace pc {
 
 class HeadlessHost : public Host {
  public:
-  std::string console;          // everything written to the text screen (cp437)
-  bool echo_stdout = false;     // also write the console text to standard output
-  bool display = true;          // a display can be opened
-  bool audio = false;           // a sound output exists
-  bool enter_when_idle = true;  // a read with no key waiting gets Enter
-  std::vector<unsigned> delays; // console waits asked for, in ms
+  std::string console;           // everything written to the text screen (cp437)
+  bool echo_stdout = false;      // also write the console text to standard output
+  bool display = true;           // a display can be opened
+  bool audio = false;            // a sound output exists
+  bool enter_when_idle = true;   // a read with no key waiting gets Enter
+  std::vector<unsigned> delays;  // console waits asked for, in ms
   uint64_t retraces = 0;
   bool display_is_open = false;
   uint64_t audio_samples = 0;      // samples submitted

@@ -6,14 +6,14 @@ namespace pc::modkit {
 
 namespace {
 constexpr size_t TITLE = 20, SAMPLE_HEADER = 30, OLD_SAMPLES = 15, NEW_SAMPLES = 31;
-constexpr size_t SONG = TITLE + OLD_SAMPLES * SAMPLE_HEADER;   // song length, restart, orders
+constexpr size_t SONG = TITLE + OLD_SAMPLES * SAMPLE_HEADER;    // song length, restart, orders
 constexpr size_t ORDERS = 128, OLD_HEADER = SONG + 2 + ORDERS;  // 600 bytes
-constexpr size_t PATTERN = 64 * 4 * 4;                           // rows x channels x 4 bytes
+constexpr size_t PATTERN = 64 * 4 * 4;                          // rows x channels x 4 bytes
 
 bool plausible_samples(const std::vector<uint8_t>& m) {
   for (size_t i = 0; i < OLD_SAMPLES; ++i) {
     const uint8_t* h = m.data() + TITLE + i * SAMPLE_HEADER;
-    if (h[24] > 15 || h[25] > 64) return false;   // finetune nibble, volume 0..64
+    if (h[24] > 15 || h[25] > 64) return false;  // finetune nibble, volume 0..64
   }
   return true;
 }

@@ -22,12 +22,12 @@ namespace pc::modkit {
 
 namespace {
 
-constexpr uint8_t TIMER_MASK = 0xFC;          // only the timer and the keyboard
-constexpr uint8_t CH0_SQUARE_WAVE = 0x36;     // channel 0, low then high byte, mode 3
-constexpr uint8_t CH2_ONE_SHOT_LOW = 0x90;    // channel 2, low byte only, mode 0
+constexpr uint8_t TIMER_MASK = 0xFC;        // only the timer and the keyboard
+constexpr uint8_t CH0_SQUARE_WAVE = 0x36;   // channel 0, low then high byte, mode 3
+constexpr uint8_t CH2_ONE_SHOT_LOW = 0x90;  // channel 2, low byte only, mode 0
 constexpr uint8_t SPEAKER_BITS = 0x03;
-constexpr size_t RENDER_BLOCK = 512;          // samples mixed ahead of the interrupt
-constexpr int SPEAKER_LEVELS = 64;            // pulse widths the speaker can show
+constexpr size_t RENDER_BLOCK = 512;  // samples mixed ahead of the interrupt
+constexpr int SPEAKER_LEVELS = 64;    // pulse widths the speaker can show
 
 // Frees a player context with whatever it still holds: the running player, the module.
 struct ContextFree {
@@ -117,7 +117,7 @@ void give_back_machine() {
   set_timer_vector(p.old_vector);
   outb(PIC_MASK_PORT, p.old_mask);
   outb(SPEAKER_PORT, inb(SPEAKER_PORT) & ~SPEAKER_BITS);
-  if (is_dsp_port(p.port)) outb(p.port, DSP_SPEAKER_OFF);   // fades the card out
+  if (is_dsp_port(p.port)) outb(p.port, DSP_SPEAKER_OFF);  // fades the card out
 }
 
 // Run-time errors and signals end the program through the exit chain: stop the music too.
@@ -154,9 +154,11 @@ void drop_loops_without_data(xmp_context ctx) {
 }
 
 bool load(xmp_context ctx, const std::vector<uint8_t>& data) {
-  if (xmp_load_module_from_memory(ctx, data.data(), static_cast<long>(data.size())) == 0) return true;
+  if (xmp_load_module_from_memory(ctx, data.data(), static_cast<long>(data.size())) == 0)
+    return true;
   const auto wide = widen_15_instrument_module(data);
-  return wide && xmp_load_module_from_memory(ctx, wide->data(), static_cast<long>(wide->size())) == 0;
+  return wide &&
+         xmp_load_module_from_memory(ctx, wide->data(), static_cast<long>(wide->size())) == 0;
 }
 
 bool start_player(const std::vector<uint8_t>& data, uint16_t rate) {

@@ -1,7 +1,7 @@
 // IDENTIFYSB: the card probe, through the port bus as a real program would make it.
-#include "platform/libs/modkit.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/soundblaster.h"
+#include "platform/libs/modkit.h"
 
 namespace pc::modkit {
 

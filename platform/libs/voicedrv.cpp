@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/hardware/clock.h"
 #include "platform/dos/dos_memory.h"
+#include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
 #include "platform/libs/voicedrv_voc.h"
 
@@ -43,7 +43,8 @@ void play_to(uint64_t now) {
 uint16_t start(FarPtr image) {
   const uint8_t* settings = dos_block_span(image, IRQ_OFFSET + 1);
   if (!settings) return START_NO_CARD;
-  const uint16_t port = static_cast<uint16_t>(settings[PORT_OFFSET] | settings[PORT_OFFSET + 1] << 8);
+  const uint16_t port = static_cast<uint16_t>(settings[PORT_OFFSET] | settings[PORT_OFFSET + 1]
+                                                                          << 8);
   if (!sound::sb_present() || port != CARD_PORT) return START_NO_CARD;
   if (settings[IRQ_OFFSET] != g.card_irq) return START_WRONG_IRQ;
   g.installed = true;
@@ -84,7 +85,7 @@ std::vector<uint8_t> make_image(uint16_t port) {
   std::vector<uint8_t> image(IMAGE_SIZE, 0);
   image[0] = 'V';
   image[1] = 'D';
-  image[2] = 1;   // format version
+  image[2] = 1;  // format version
   image[SIGNATURE_OFFSET] = 'C';
   image[SIGNATURE_OFFSET + 1] = 'T';
   std::memcpy(&image[SIGNATURE_OFFSET + 2], DESCRIPTION, sizeof DESCRIPTION - 1);

@@ -11,13 +11,13 @@
 namespace pc::voicedrv {
 
 // Layout of a driver image.
-constexpr uint16_t SIGNATURE_OFFSET = 3;   // "CT"
-constexpr uint16_t PORT_OFFSET = 0x30;     // card I/O address, little-endian word
-constexpr uint16_t IRQ_OFFSET = 0x32;      // interrupt line, written by the program
+constexpr uint16_t SIGNATURE_OFFSET = 3;  // "CT"
+constexpr uint16_t PORT_OFFSET = 0x30;    // card I/O address, little-endian word
+constexpr uint16_t IRQ_OFFSET = 0x32;     // interrupt line, written by the program
 constexpr uint32_t IMAGE_SIZE = 0x40;
 
-constexpr uint16_t CARD_PORT = 0x220;      // where the emulated card answers
-constexpr uint8_t CARD_IRQ = 7;            // and the line it interrupts on
+constexpr uint16_t CARD_PORT = 0x220;  // where the emulated card answers
+constexpr uint8_t CARD_IRQ = 7;        // and the line it interrupts on
 
 // Answers of function 3.
 constexpr uint16_t START_OK = 0, START_NO_CARD = 1, START_WRONG_IRQ = 3;

@@ -7,8 +7,16 @@ namespace pc::voicedrv {
 namespace {
 
 enum BlockType : uint8_t {
-  TERMINATOR = 0, SOUND = 1, CONTINUATION = 2, SILENCE = 3, MARKER = 4, TEXT = 5,
-  REPEAT_START = 6, REPEAT_END = 7, EXTENDED = 8, SOUND_NEW = 9,
+  TERMINATOR = 0,
+  SOUND = 1,
+  CONTINUATION = 2,
+  SILENCE = 3,
+  MARKER = 4,
+  TEXT = 5,
+  REPEAT_START = 6,
+  REPEAT_END = 7,
+  EXTENDED = 8,
+  SOUND_NEW = 9,
 };
 constexpr uint16_t CODEC_PCM8 = 0, CODEC_PCM16 = 4;
 constexpr uint16_t REPEAT_FOREVER = 0xFFFF;
@@ -78,12 +86,15 @@ bool VocPlayer::next_block() {
   const auto body = blocks_.subspan(pos_ + 4, len);
   pos_ += 4 + len;
   switch (type) {
-    case SOUND: case CONTINUATION: case SOUND_NEW: return sound_block(type, body);
+    case SOUND:
+    case CONTINUATION:
+    case SOUND_NEW: return sound_block(type, body);
     case SILENCE:
       if (len < 3) return false;
       start_silence(body);
       return true;
-    case MARKER: case TEXT: return true;
+    case MARKER:
+    case TEXT: return true;
     case REPEAT_START:
       if (len < 2) return false;
       repeat_start(body);

@@ -23,7 +23,7 @@ class VocPlayer {
   struct Format {
     uint32_t rate = 0;
     uint8_t channels = 1;
-    bool wide = false;   // 16-bit signed samples instead of 8-bit unsigned
+    bool wide = false;  // 16-bit signed samples instead of 8-bit unsigned
   };
   // A stretch of output: `frames` levels from `data` (or silence when data is empty).
   struct Run {
@@ -47,16 +47,16 @@ class VocPlayer {
   std::span<const uint8_t> blocks_;
   size_t pos_ = 0;
   bool playing_ = false;
-  uint64_t t_ = 0;            // where the next block begins
+  uint64_t t_ = 0;  // where the next block begins
   Run run_;
-  Format format_;             // of the last sound block, for continuations
-  Format extended_;           // from an extended block, for the next sound block
+  Format format_;    // of the last sound block, for continuations
+  Format extended_;  // from an extended block, for the next sound block
   bool extended_pending_ = false;
-  size_t repeat_pos_ = 0;     // first block of the section being repeated
+  size_t repeat_pos_ = 0;  // first block of the section being repeated
   uint32_t repeats_left_ = 0;
   bool repeat_endless_ = false;
   bool repeating_ = false;
-  uint64_t repeat_t_ = 0;     // time the current pass began
+  uint64_t repeat_t_ = 0;  // time the current pass began
 };
 
 }  // namespace pc::voicedrv

@@ -11,7 +11,7 @@ namespace {
 
 struct Decoded {
   std::vector<uint8_t> indices;
-  bool ended = false;   // the end code came, at the width the decoder expected
+  bool ended = false;  // the end code came, at the width the decoder expected
   size_t bytes_used = 0;
 };
 
@@ -48,7 +48,7 @@ Decoded lzw_decode(const std::vector<uint8_t>& bytes, int min_code_size) {
       entry = table[prev];
       entry.push_back(table[prev][0]);
     } else {
-      break;   // a code the table does not hold: the stream is broken
+      break;  // a code the table does not hold: the stream is broken
     }
     d.indices.insert(d.indices.end(), entry.begin(), entry.end());
     if (prev >= 0 && table.size() < 4096) {
@@ -68,7 +68,8 @@ std::vector<uint8_t> pattern(size_t n, int bits, uint32_t seed) {
   std::vector<uint8_t> v(n);
   for (size_t i = 0; i < n; ++i) {
     seed = seed * 1103515245u + 12345u;
-    v[i] = (seed >> 16) % 7 == 0 && i > 0 ? v[i - 1] : static_cast<uint8_t>((seed >> 20) & ((1u << bits) - 1));
+    v[i] = (seed >> 16) % 7 == 0 && i > 0 ? v[i - 1]
+                                          : static_cast<uint8_t>((seed >> 20) & ((1u << bits) - 1));
   }
   return v;
 }
@@ -79,8 +80,8 @@ TEST(GifLzw, ReadsBackExactlyWithTheEndCodeWhereTheReaderExpectsIt) {
     int bits, min_code_size;
   };
   // Lengths from one pixel to several table resets, and around every widening of the codes.
-  std::vector<Case> cases = {{1, 1, 2}, {2, 1, 2}, {3, 2, 2}, {1, 8, 8}, {300000, 8, 8},
-                             {300000, 1, 2}, {100000, 4, 4}};
+  std::vector<Case> cases = {{1, 1, 2},      {2, 1, 2},      {3, 2, 2},     {1, 8, 8},
+                             {300000, 8, 8}, {300000, 1, 2}, {100000, 4, 4}};
   for (size_t n = 250; n < 4200; n += 1) cases.push_back({n, 8, 8});
   for (size_t n = 1; n < 600; ++n) cases.push_back({n, 2, 2});
   for (const Case& c : cases) {
@@ -107,7 +108,8 @@ std::vector<uint32_t> shown(const IndexedImage& img) {
 
 TEST(GifPalette, KeepsEveryColourWhenTheyFit) {
   std::vector<uint32_t> picture;
-  for (uint32_t i = 0; i < 256; ++i) picture.insert(picture.end(), 1 + i % 3, i * 0x010101 ^ 0x00FF00);
+  for (uint32_t i = 0; i < 256; ++i)
+    picture.insert(picture.end(), 1 + i % 3, i * 0x010101 ^ 0x00FF00);
   const IndexedImage img = quantise(rgb_of(picture).data(), picture.size());
   EXPECT_EQ(img.palette.size(), 256u);
   EXPECT_EQ(shown(img), picture);

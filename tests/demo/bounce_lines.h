@@ -4,6 +4,6 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr std::array<uint16_t, 20> BOUNCE_LINES = {
-    383, 382, 381, 379, 377, 374, 372, 370, 368, 367,
-    367, 367, 368, 370, 372, 374, 377, 379, 381, 382};
+inline constexpr std::array<uint16_t, 20> BOUNCE_LINES = {383, 382, 381, 379, 377, 374, 372,
+                                                          370, 368, 367, 367, 367, 368, 370,
+                                                          372, 374, 377, 379, 381, 382};

@@ -7,8 +7,8 @@
 #include "demo/state.h"
 #include "effects/colors.h"
 #include "effects/scroller.h"
-#include "platform/hosts/host_headless.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 
@@ -18,7 +18,9 @@ using namespace DEMO_NS;
 using pc::VGA_DEFAULT_PALETTE;
 
 // Colour of DAC entry 32 + k after `rolls` rolls from the default palette.
-std::array<uint8_t, 3> rolled(int k, int rolls) { return VGA_DEFAULT_PALETTE[32 + (k + rolls) % 23]; }
+std::array<uint8_t, 3> rolled(int k, int rolls) {
+  return VGA_DEFAULT_PALETTE[32 + (k + rolls) % 23];
+}
 
 struct Colors : effects_fixture::PoweredOn {
   void SetUp() override {
@@ -79,7 +81,7 @@ TEST(ColorsInTheDemo, RollsEverySecondFrameWithTheObjectOff) {
   run.dir = data.path;
   run.frames = 50;
   run.on_frame = [&](long f) {
-    const int rolls = static_cast<int>(f / 2);   // frames 1, 3, 5, ... before this one
+    const int rolls = static_cast<int>(f / 2);  // frames 1, 3, 5, ... before this one
     for (int k = 0; k < 23; ++k) EXPECT_EQ(pc::vga().dac[32 + k], rolled(k, rolls % 23)) << f;
     EXPECT_EQ(pc::vga().dac[55], VGA_DEFAULT_PALETTE[55]);
   };

@@ -9,8 +9,8 @@
 #include "demo/state.h"
 #include "effects/fireworks.h"
 #include "effects/random.h"
-#include "platform/hosts/host_headless.h"
 #include "platform/hardware/memory.h"
+#include "platform/hosts/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 
 namespace {
@@ -62,11 +62,8 @@ TEST_F(Fireworks, RocketBurstsWhenFallingWithSix) {
     int8_t dx, dy;
     int frames, burst_row, peak_row, burst_col;
   } cases[] = {
-      {0, -11, 34, 115, 79, 160},
-      {0, -12, 36, 92, 56, 160},
-      {0, -13, 38, 67, 31, 160},
-      {3, -13, 38, 67, 31, 274},
-      {-3, -11, 34, 115, 79, 58},
+      {0, -11, 34, 115, 79, 160}, {0, -12, 36, 92, 56, 160},  {0, -13, 38, 67, 31, 160},
+      {3, -13, 38, 67, 31, 274},  {-3, -11, 34, 115, 79, 58},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -84,7 +81,7 @@ TEST_F(Fireworks, RocketBurstsWhenFallingWithSix) {
     EXPECT_EQ(peak, c.peak_row);
     EXPECT_EQ(head().X, c.burst_col);
     EXPECT_EQ(head().DY, 6);
-    HANDLEEXPLOSIONS();   // burst set-up erases the last trail
+    HANDLEEXPLOSIONS();  // burst set-up erases the last trail
     EXPECT_TRUE(lit_pixels().empty());
     EXPECT_EQ(EXPLOSIONSTATE, 3);
     EXPECT_EQ(ORIGIN.X, c.burst_col);
@@ -152,13 +149,13 @@ TEST_F(Fireworks, BurstEndsOnlyWhenEveryEraserIsOutsideAtOnce) {
     int8_t dx, dy;
     uint8_t next_state;
   } cases[] = {
-      {100, 3, 1, -5, 0},    // leaves through the top: negative Y is outside
-      {1, 100, -3, 0, 0},    // leaves through the left side
-      {100, 100, 1, 0, 3},   // still inside
-      {318, 100, 1, 0, 3},   // reaches column 319
-      {319, 100, 1, 0, 0},   // column 320
-      {100, 198, 1, 1, 3},   // reaches row 199
-      {100, 198, 1, 2, 0},   // row 200
+      {100, 3, 1, -5, 0},   // leaves through the top: negative Y is outside
+      {1, 100, -3, 0, 0},   // leaves through the left side
+      {100, 100, 1, 0, 3},  // still inside
+      {318, 100, 1, 0, 3},  // reaches column 319
+      {319, 100, 1, 0, 0},  // column 320
+      {100, 198, 1, 1, 3},  // reaches row 199
+      {100, 198, 1, 2, 0},  // row 200
   };
   for (const auto& c : cases) {
     SetUp();
@@ -171,8 +168,8 @@ TEST_F(Fireworks, BurstEndsOnlyWhenEveryEraserIsOutsideAtOnce) {
     const uint16_t x = pc::wrapu16(c.x + c.dx), y = pc::wrapu16(c.y + c.dy);
     if (x <= 319 && y >= 16 && y <= 199) pc::video()[y * 320 + x] = 40;
     HANDLEEXPLOSIONS();
-    EXPECT_EQ(EXPLOSIONSTATE, c.next_state) << c.x << "," << c.y << " by " << int{c.dx} << ","
-                                            << int{c.dy};
+    EXPECT_EQ(EXPLOSIONSTATE, c.next_state)
+        << c.x << "," << c.y << " by " << int{c.dx} << "," << int{c.dy};
     EXPECT_EQ(OUTOFBORDERS, c.next_state == 0 ? 17 : 16);
     if (x <= 319 && y >= 16 && y <= 199) {
       EXPECT_EQ(pc::video()[y * 320 + x], 0) << "erased";

@@ -1,6 +1,7 @@
 // The emulated PC powered on with the program's variables at their start values, for
-// driving one effect's routines directly; and a data directory for the effects' demo runs: the real font and a small object file of
-// our own with the given number of triangles. Removed again at the end of the test.
+// driving one effect's routines directly; and a data directory for the effects' demo runs: the real
+// font and a small object file of our own with the given number of triangles. Removed again at the
+// end of the test.
 #pragma once
 #include <filesystem>
 #include <fstream>

@@ -11,8 +11,8 @@
 
 #include "demo/state.h"
 #include "effects/scroller.h"
-#include "platform/hosts/host_headless.h"
 #include "platform/hardware/memory.h"
+#include "platform/hosts/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 
@@ -31,12 +31,14 @@ std::vector<uint8_t> font_file() {
 }
 
 bool glyph_empty(const std::vector<uint8_t>& font, int c) {
-  return std::all_of(font.begin() + c * 64, font.begin() + c * 64 + 64, [](uint8_t b) { return b == 0; });
+  return std::all_of(font.begin() + c * 64, font.begin() + c * 64 + 64,
+                     [](uint8_t b) { return b == 0; });
 }
 
 TEST(ScrollText, GivenLinesByteForByte) {
   state_reset();
   const std::string v = DEMO_VERSION;
+  // clang-format off
   struct Case {
     int line;
     size_t length;
@@ -54,6 +56,7 @@ TEST(ScrollText, GivenLinesByteForByte) {
       {11, 33, "... HOPE YOU ENJOY THE SHOW ... \xF8"},
       {14, 68, "A NEW VERSION WITH BETTER SOUNDBLASTER MUSIC IS FOLLOWING SOON ... \xF8"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(c.text.size(), c.length) << "the test's own line " << c.line;
     EXPECT_EQ(std::string(SCROLLTEXT[c.line].view()), c.text) << "line " << c.line;
@@ -81,7 +84,9 @@ TEST(ScrollText, EveryLineKeepsItsShape) {
     EXPECT_EQ(t.find(static_cast<char>(PLACEHOLDER)) != t.npos, line == 4) << line;
   }
   const std::string_view eight = SCROLLTEXT[8].view();
-  EXPECT_TRUE(eight.ends_with("\xE6" "9\xF8"));
+  EXPECT_TRUE(
+      eight.ends_with("\xE6"
+                      "9\xF8"));
   EXPECT_NE(eight.find("@EXAMPLE.ORG"), eight.npos);
   EXPECT_NE(SCROLLTEXT[13].view().find('\x99'), std::string_view::npos);
 #ifdef TRILU_MOD
@@ -104,7 +109,7 @@ TEST(ScrollText, EveryCharacterShownHasAGlyph) {
     for (int k = 1; k <= SCROLLTEXT[line].len(); ++k) {
       const uint8_t c = SCROLLTEXT[line][k];
       if (c == PAUSE) {
-        ++k;   // its digit is not shown
+        ++k;  // its digit is not shown
         continue;
       }
       if (c != ' ' && c != EOL && c != PLACEHOLDER) {
@@ -129,9 +134,9 @@ TEST_F(Scroller, ReadingFollowsLineEnds) {
     uint8_t result, line_after, pos_after;
   } cases[] = {
       {"AB\xF8", "CD\xF8", 1, 2, 'B', 1, 3},
-      {"AB\xF8", "CD\xF8", 1, 3, 'C', 2, 2},         // end of line: first byte of the next
-      {"AB\xF8", "\xF8X\xF8", 1, 3, 0xF8, 2, 2},     // a line starting with its end is shown
-      {"AB\xF8", "CD\xF8", 14, 68, 'A', 1, 2},        // after line 14 comes line 1
+      {"AB\xF8", "CD\xF8", 1, 3, 'C', 2, 2},      // end of line: first byte of the next
+      {"AB\xF8", "\xF8X\xF8", 1, 3, 0xF8, 2, 2},  // a line starting with its end is shown
+      {"AB\xF8", "CD\xF8", 14, 68, 'A', 1, 2},    // after line 14 comes line 1
   };
   for (const auto& c : cases) {
     state_reset();
@@ -149,12 +154,16 @@ TEST_F(Scroller, PauseCodes) {
   struct Case {
     const char *line1, *line2;
     int16_t wait;
-    uint8_t mod_char;   // the character the module-music build draws
+    uint8_t mod_char;  // the character the module-music build draws
   } cases[] = {
-      {"\xE6" "0X\xF8", "\xF8", 10, ' '},
-      {"\xE6" "9X\xF8", "\xF8", 100, ' '},
-      {"AB\xE6\xF8", "4X\xF8", 50, ' '},   // the digit test reads the next line's first byte
-      {"\xE6Q\xF8", "\xF8", 0, 'Q'},       // not a digit
+      {"\xE6"
+       "0X\xF8",
+       "\xF8", 10, ' '},
+      {"\xE6"
+       "9X\xF8",
+       "\xF8", 100, ' '},
+      {"AB\xE6\xF8", "4X\xF8", 50, ' '},  // the digit test reads the next line's first byte
+      {"\xE6Q\xF8", "\xF8", 0, 'Q'},      // not a digit
   };
   for (const auto& c : cases) {
     SetUp();
@@ -208,7 +217,7 @@ TEST_F(Scroller, GlyphRowsTakeTheirGradient) {
 TEST_F(Scroller, WholeCharacterColouredThroughTheFontBytes) {
   struct Case {
     uint8_t set_byte;
-    uint8_t top, bottom;   // colours of rows 0 and 7 of a set pixel, COLORI 0
+    uint8_t top, bottom;  // colours of rows 0 and 7 of a set pixel, COLORI 0
   } cases[] = {{0xFF, 39, 32}, {0x01, 33, 32}};
   for (const auto& c : cases) {
     SetUp();
@@ -235,7 +244,7 @@ TEST_F(Scroller, WholeCharacterColouredThroughTheFontBytes) {
 
 TEST_F(Scroller, FontFileSizes) {
   struct Case {
-    long size;   // -1: no file
+    long size;  // -1: no file
     int exit_code;
   } cases[] = {{16384, 0}, {20000, 0}, {16383, 100}, {0, 100}, {-1, 2}};
   for (const auto& c : cases) {
@@ -326,7 +335,8 @@ TEST(ScrollerInTheDemo, PlaceholderShowsTheObjectCount) {
     EXPECT_NE(four.find(std::string("1 TO ") + digit + " TO SELECT OBJECTS,"), four.npos)
         << objects << " objects: " << four;
     for (int line = 1; line <= MAXSCROLLLINES; ++line)
-      EXPECT_EQ(SCROLLTEXT[line].view().find(static_cast<char>(PLACEHOLDER)), std::string_view::npos);
+      EXPECT_EQ(SCROLLTEXT[line].view().find(static_cast<char>(PLACEHOLDER)),
+                std::string_view::npos);
   }
 }
 

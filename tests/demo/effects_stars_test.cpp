@@ -5,8 +5,8 @@
 #include "demo/state.h"
 #include "effects/random.h"
 #include "effects/stars.h"
-#include "platform/hosts/host_headless.h"
 #include "platform/hardware/memory.h"
+#include "platform/hosts/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 
@@ -85,16 +85,16 @@ TEST_F(Stars, RenewedInsteadOfDrawnOutsideTheDrawingArea) {
   struct Case {
     int16_t x, z, distance;
   } cases[] = {
-      {0, -17, 60},   // row 15
-      {0, 17, 25},    // row 304
-      {16, 0, 60},    // column 320
-      {-27, 0, 50},   // column -2
-      {5, 5, 0},      // distance 0: no division, column -1
+      {0, -17, 60},  // row 15
+      {0, 17, 25},   // row 304
+      {16, 0, 60},   // column 320
+      {-27, 0, 50},  // column -2
+      {5, 5, 0},     // distance 0: no division, column -1
   };
   for (const auto& c : cases) {
     SetUp();
     put_star(c.x, c.z, c.distance);
-    STARXS[1] = 150;   // last drawn place, to be erased
+    STARXS[1] = 150;  // last drawn place, to be erased
     STARYS[1] = 150;
     pc::video()[150 * 320 + 150] = 20;
     const uint32_t seed = RANDSEED;
@@ -139,13 +139,13 @@ TEST_F(Stars, WaitingStarsCountDownAndStartOnePerFrame) {
 
 TEST_F(Stars, OnlyTwentyInUseLeaveTheOthersAlone) {
   STARNO = 20;
-  for (int s = 1; s <= 20; ++s) STARSTART[s] = 100;   // waiting: no draws, no pixels
-  for (int s = 21; s <= 40; ++s) {                    // would be renewed or drawn at once
+  for (int s = 1; s <= 20; ++s) STARSTART[s] = 100;  // waiting: no draws, no pixels
+  for (int s = 21; s <= 40; ++s) {                   // would be renewed or drawn at once
     STARX[s] = 1;
     STARY[s] = static_cast<int16_t>(s % 2 ? 0 : 200);
     STARXS[s] = 60;
     STARYS[s] = static_cast<int16_t>(30 + s);
-    pc::video()[(30 + s) * 320 + 60] = 25;   // its last pixel, which is not erased
+    pc::video()[(30 + s) * 320 + 60] = 25;  // its last pixel, which is not erased
   }
   const ProgramData before = G;
   for (int frame = 0; frame < 5; ++frame) STARSTEP();
@@ -164,7 +164,7 @@ TEST(StarsInTheDemo, FirstStarDrawnInTheSecondFrame) {
   const effects_fixture::DataDir data(3);
   run.dir = data.path;
   run.frames = 4;
-  std::vector<std::vector<uint8_t>> area;   // drawing area after each frame
+  std::vector<std::vector<uint8_t>> area;  // drawing area after each frame
   run.on_frame = [&](long) { area.emplace_back(pc::video() + 5120, pc::video() + 64000); };
   ASSERT_EQ(run.run(), 0);
   auto lit = [&](int k) { return 64000 - 5120 - std::count(area[k].begin(), area[k].end(), 0); };

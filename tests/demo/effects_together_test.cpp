@@ -25,8 +25,13 @@ constexpr long FIREWORKS_ON = 40, MOTION_ON = 150, OBJECT_ON = 200, OBJECT_OFF =
                ROLLING_OFF = 260, ROLLING_ON = 300, MOTION_OFF = 330, FRAMES = 420;
 
 void script_keys(testing_support::DemoRun& run) {
-  for (auto [f, key] : {std::pair{FIREWORKS_ON, 'f'}, {MOTION_ON, 's'}, {OBJECT_ON, ' '},
-                        {OBJECT_OFF, ' '}, {ROLLING_OFF, 'c'}, {ROLLING_ON, 'c'}, {MOTION_OFF, 's'}})
+  for (auto [f, key] : {std::pair{FIREWORKS_ON, 'f'},
+                        {MOTION_ON, 's'},
+                        {OBJECT_ON, ' '},
+                        {OBJECT_OFF, ' '},
+                        {ROLLING_OFF, 'c'},
+                        {ROLLING_ON, 'c'},
+                        {MOTION_OFF, 's'}})
     run.keys[f - 1] = {{static_cast<uint8_t>(key)}};
 }
 
@@ -45,8 +50,8 @@ struct Tally {
 void check_colours(long f, const Tally& t) {
   const auto& dac = pc::vga().dac;
   for (int k = 0; k < 256; ++k) {
-    const auto expected =
-        (k >= 32 && k <= 54) ? VGA_DEFAULT_PALETTE[32 + (k - 32 + t.rolls) % 23] : VGA_DEFAULT_PALETTE[k];
+    const auto expected = (k >= 32 && k <= 54) ? VGA_DEFAULT_PALETTE[32 + (k - 32 + t.rolls) % 23]
+                                               : VGA_DEFAULT_PALETTE[k];
     ASSERT_EQ(dac[k], expected) << "frame " << f << " entry " << k;
   }
 }

@@ -63,7 +63,8 @@ std::vector<int> shown_rows(uint16_t split) {
     for (int x = 0; x < 320; ++x) v[(row * 320 + x) & 0xFFFF] = static_cast<uint8_t>(row);
   FIRSTROW(8);
   VGASETSPLIT(split);
-  for (int i = 0; i < 256; ++i) pc::vga().dac[i] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>(i >> 6), 0};
+  for (int i = 0; i < 256; ++i)
+    pc::vga().dac[i] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>(i >> 6), 0};
   std::vector<uint32_t> px(320 * 400);
   pc::vga_scanout(px.data());
   std::vector<int> rows;

@@ -30,17 +30,19 @@ struct FaultCase {
   const char* name;
   const char* file;
   Fault fault;
-  uintmax_t cut_to;     // bytes kept for Fault::Cut
-  int exit_code;        // the run-time error, or 0 when the demo runs to Esc
-  bool silent;          // no sound is heard (checked only when the demo runs)
+  uintmax_t cut_to;  // bytes kept for Fault::Cut
+  int exit_code;     // the run-time error, or 0 when the demo runs to Esc
+  bool silent;       // no sound is heard (checked only when the demo runs)
 };
 
 const std::vector<std::string> DATA_FILES = {
-    "triluxor.fnt", "triluxor.3dd",
+    "triluxor.fnt",
+    "triluxor.3dd",
 #ifdef TRILU_MOD
     "triluxor.mod",
 #else
-    "triluxor.voc", "CT-VOICE.DRV",
+    "triluxor.voc",
+    "CT-VOICE.DRV",
 #endif
 };
 
@@ -76,7 +78,7 @@ const FaultCase CASES[] = {
     {"DriverCutBeforeSettings", "CT-VOICE.DRV", Fault::Cut, 16, 0, true},
     {"DriverDirectory", "CT-VOICE.DRV", Fault::Directory, 0, 0, true},
     {"DriverUnreadable", "CT-VOICE.DRV", Fault::Unreadable, 0, 0, true},
-    {"SampleReadOnly", "triluxor.voc", Fault::ReadOnly, 0, 0, false},   // an installed copy
+    {"SampleReadOnly", "triluxor.voc", Fault::ReadOnly, 0, 0, false},  // an installed copy
     {"DriverReadOnly", "CT-VOICE.DRV", Fault::ReadOnly, 0, 0, false},
 #endif
 };
@@ -87,7 +89,10 @@ void break_file(const FaultCase& c, const std::string& dir) {
     case Fault::Missing: fs::remove(p); break;
     case Fault::Empty: fs::resize_file(p, 0); break;
     case Fault::Cut: fs::resize_file(p, c.cut_to); break;
-    case Fault::Directory: fs::remove(p); fs::create_directory(p); break;
+    case Fault::Directory:
+      fs::remove(p);
+      fs::create_directory(p);
+      break;
     case Fault::Unreadable: fs::permissions(p, fs::perms::none); break;
     case Fault::ReadOnly:
       fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -125,8 +130,8 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
   if (c.exit_code != 0) {
     char report[32];
     std::snprintf(report, sizeof report, "Runtime error %03d at ", c.exit_code);
-    EXPECT_TRUE(std::regex_search(text, std::regex(std::string(report) +
-                                                   "[0-9A-F]{4}:[0-9A-F]{4}\\.")))
+    EXPECT_TRUE(
+        std::regex_search(text, std::regex(std::string(report) + "[0-9A-F]{4}:[0-9A-F]{4}\\.")))
         << text;
     EXPECT_EQ(run.host.retraces, 0u) << "stops before the graphics";
   } else {
@@ -144,7 +149,8 @@ TEST_P(FaultyDataFile, StopsWithItsErrorOrRunsOn) {
 #else
   EXPECT_FALSE(pc::voicedrv::installed());
 #endif
-  if (c.fault == Fault::Unreadable) fs::permissions(fs::path(run.dir) / c.file, fs::perms::owner_all);
+  if (c.fault == Fault::Unreadable)
+    fs::permissions(fs::path(run.dir) / c.file, fs::perms::owner_all);
   fs::remove_all(run.dir);
 }
 
@@ -179,15 +185,16 @@ void expect_demo_survives(const std::string& what, const std::vector<uint8_t>& m
 
 TEST(FaultyDataFile, DamagedModulesNeverStopTheDemo) {
   const auto good = testing_support::read_bytes(testing_support::data_dir() + "/triluxor.mod");
-  for (const auto& d : testing_support::damaged_modules(good)) expect_demo_survives(d.what, d.bytes);
+  for (const auto& d : testing_support::damaged_modules(good))
+    expect_demo_survives(d.what, d.bytes);
 }
 
 TEST(FaultyDataFile, DamagedModulesWrittenByOthersNeverStopTheDemo) {
   const std::string corpus = testing_support::outside_corpus();
   if (corpus.empty()) GTEST_SKIP() << testing_support::NO_OUTSIDE_CORPUS;
-  for (const char* name : {"play_mod_bad_invloop.mod", "load_mod_no_valid_orders.mod",
-                           "load_mod_no_null_terminator.mod", "load_st_truncated.mod",
-                           "load_hmn_truncated.mod"}) {
+  for (const char* name :
+       {"play_mod_bad_invloop.mod", "load_mod_no_valid_orders.mod",
+        "load_mod_no_null_terminator.mod", "load_st_truncated.mod", "load_hmn_truncated.mod"}) {
     expect_demo_survives(name, testing_support::read_bytes(corpus + "/modules/" + name));
   }
 }

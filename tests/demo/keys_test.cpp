@@ -37,8 +37,8 @@ void store(const Switches& s) {
 }
 
 Switches fetch() {
-  return {EXPLOSIONS, EXPLOSIONSTATE, STARFIELDMOTION, DXGRAD, DYGRAD, DZGRAD,
-          COLORSCROLL, ZOOMX, ZOOMY, D3ON, STARNO, CUROBJECT};
+  return {EXPLOSIONS,  EXPLOSIONSTATE, STARFIELDMOTION, DXGRAD, DYGRAD, DZGRAD,
+          COLORSCROLL, ZOOMX,          ZOOMY,           D3ON,   STARNO, CUROBJECT};
 }
 
 std::ostream& operator<<(std::ostream& o, const Switches& s) {
@@ -53,16 +53,18 @@ const Edit SAME = [](Switches&) {};
 
 struct Case {
   uint8_t key;
-  Edit before, after;   // changes to the start values before the key, and what the key does
+  Edit before, after;  // changes to the start values before the key, and what the key does
   bool clears = false, esc = false;
   uint8_t objects_char = ':';
 };
 
 const Case CASES[] = {
     {'f', SAME, [](Switches& s) { s.EXPLOSIONS = true, s.EXPLOSIONSTATE = 0; }},
-    {'F', [](Switches& s) { s.EXPLOSIONS = true; }, [](Switches& s) { s.EXPLOSIONS = false; }, true},
+    {'F', [](Switches& s) { s.EXPLOSIONS = true; }, [](Switches& s) { s.EXPLOSIONS = false; },
+     true},
     {'s', SAME, [](Switches& s) { s.STARFIELDMOTION = true; }},
-    {'S', [](Switches& s) { s.STARFIELDMOTION = true; }, [](Switches& s) { s.STARFIELDMOTION = false; }},
+    {'S', [](Switches& s) { s.STARFIELDMOTION = true; },
+     [](Switches& s) { s.STARFIELDMOTION = false; }},
     {'X', SAME, [](Switches& s) { s.DX = 3; }},
     {'X', [](Switches& s) { s.DX = 127; }, SAME},
     {'x', SAME, [](Switches& s) { s.DX = 1; }},
@@ -81,7 +83,8 @@ const Case CASES[] = {
     {'-', SAME, [](Switches& s) { s.ZOOMX = s.ZOOMY = 9; }},
     {'-', [](Switches& s) { s.ZOOMX = s.ZOOMY = 10; }, SAME},
     {' ', SAME, [](Switches& s) { s.D3ON = true, s.STARNO = 20; }, true},
-    {' ', [](Switches& s) { s.D3ON = true, s.STARNO = 20; }, [](Switches& s) { s.D3ON = false, s.STARNO = 40; }, true},
+    {' ', [](Switches& s) { s.D3ON = true, s.STARNO = 20; },
+     [](Switches& s) { s.D3ON = false, s.STARNO = 40; }, true},
     {27, SAME, SAME, false, true},
     {'1', [](Switches& s) { s.CUROBJECT = 2; }, [](Switches& s) { s.CUROBJECT = 1; }},
     {'9', SAME, [](Switches& s) { s.CUROBJECT = 9; }},
@@ -143,12 +146,13 @@ TEST_F(Keys, ChoosingAnObjectPreparesItAtTheCurrentAnglesWithoutDrawing) {
 
 // Runs the demo with the given keys and notes a value at every frame's retrace.
 template <typename Get>
-std::map<long, int> watch(long frames, std::map<long, std::vector<testing_support::Key>> keys, Get get) {
+std::map<long, int> watch(long frames, std::map<long, std::vector<testing_support::Key>> keys,
+                          Get get) {
   testing_support::DemoRun run;
   run.frames = frames;
   run.keys = std::move(keys);
   std::map<long, int> seen;
-  run.on_frame = [&](long f) { seen[f - 1] = get(); };   // the value after frame f-1
+  run.on_frame = [&](long f) { seen[f - 1] = get(); };  // the value after frame f-1
   EXPECT_EQ(run.run(), 0);
   return seen;
 }
@@ -158,7 +162,7 @@ TEST(KeysInTheFrameLoop, TwoCharacterKeysTakeTwoFrames) {
     uint8_t scan;
     std::function<int()> get;
   } cases[] = {{pc::scan::DEL, [] { return int(STARFIELDMOTION); }},
-               {67, [] { return int(COLORSCROLL); }}};   // F9
+               {67, [] { return int(COLORSCROLL); }}};  // F9
   for (const auto& c : cases) {
     auto seen = watch(9, {{5, {{0, c.scan}}}}, c.get);
     EXPECT_EQ(seen[5], seen[4]) << "the 0 does nothing";
@@ -190,7 +194,8 @@ TEST(KeysInTheFrameLoop, SpaceInTwoSuccessiveFramesDrawsOnce) {
   auto angle = watch(8, keys, [] { return int(XGRAD); });
   EXPECT_EQ(stars[3], 20);
   EXPECT_EQ(stars[4], 40);
-  EXPECT_EQ((std::vector{angle[3], angle[4], angle[7]}), (std::vector{0, 2, 2})) << "one object step";
+  EXPECT_EQ((std::vector{angle[3], angle[4], angle[7]}), (std::vector{0, 2, 2}))
+      << "one object step";
   for (long f = 1; f <= 7; ++f) EXPECT_EQ(pixels[f], 0) << "cleared at once, after frame " << f;
 }
 

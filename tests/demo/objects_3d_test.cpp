@@ -26,7 +26,8 @@ struct Object3D : ::testing::Test {
     COLORSCROLL = true;
   }
   // Object 1 as a list of points and edges, loaded into the working array.
-  void load(const std::vector<std::array<int32_t, 3>>& pts, const std::vector<std::array<int16_t, 2>>& edges = {}) {
+  void load(const std::vector<std::array<int32_t, 3>>& pts,
+            const std::vector<std::array<int16_t, 2>>& edges = {}) {
     POINTS[1] = static_cast<int16_t>(pts.size());
     for (size_t p = 0; p < pts.size(); ++p)
       for (int k = 0; k < 3; ++k) XYZ[1][p + 1][k + 1] = pts[p][k];
@@ -39,15 +40,16 @@ struct Object3D : ::testing::Test {
 };
 
 TEST_F(Object3D, TablesHoldTheFixedEntriesAndTruncate) {
-  const int16_t fixed[12][3] = {{0, 0, 16383},        {30, 8192, 14188},    {60, 14188, 8191},
-                                {90, 16383, 0},       {120, 14188, -8192},  {150, 8192, -14188},
-                                {180, 0, -16383},     {210, -8191, -14188}, {240, -14188, -8191},
-                                {270, -16383, 0},     {300, -14188, 8192},  {330, -8191, 14188}};
+  const int16_t fixed[12][3] = {{0, 0, 16383},    {30, 8192, 14188},    {60, 14188, 8191},
+                                {90, 16383, 0},   {120, 14188, -8192},  {150, 8192, -14188},
+                                {180, 0, -16383}, {210, -8191, -14188}, {240, -14188, -8191},
+                                {270, -16383, 0}, {300, -14188, 8192},  {330, -8191, 14188}};
   for (auto& f : fixed) {
     EXPECT_EQ(SINUS[f[0]], f[1]) << f[0];
     EXPECT_EQ(COSINUS[f[0]], f[2]) << f[0];
   }
-  const int16_t truncated[][2] = {{5, 1427}, {6, 1712}, {80, 16135}, {185, -1427}, {260, -16135}, {1, 285}, {359, -285}};
+  const int16_t truncated[][2] = {{5, 1427},     {6, 1712}, {80, 16135}, {185, -1427},
+                                  {260, -16135}, {1, 285},  {359, -285}};
   for (auto& t : truncated) EXPECT_EQ(SINUS[t[0]], t[1]) << t[0];
   EXPECT_EQ(COSINUS[1], 16381);
   for (int g = 0; g < 360; ++g) {
@@ -79,7 +81,8 @@ TEST_F(Object3D, RotationAndProjectionExamples) {
     ROTATE3D();
     TRANSFORM3D();
     const auto& v = XYZB[4][1];
-    EXPECT_EQ((std::array{v[1], v[2], v[3], SX[1], SY[1]}), (std::array{c.x4, c.y4, c.z4, c.sx, c.sy}))
+    EXPECT_EQ((std::array{v[1], v[2], v[3], SX[1], SY[1]}),
+              (std::array{c.x4, c.y4, c.z4, c.sx, c.sy}))
         << "(" << c.x << "," << c.y << "," << c.z << ")";
   }
   load({{100, 0, 0}});
@@ -94,9 +97,9 @@ TEST_F(Object3D, ProjectionDivisorIsCutTo16BitsAndNeverZero) {
   const struct {
     int32_t x4, y4, z4, sx, sy;
   } cases[] = {
-      {128, 256, 16300, 160 + 8150, 100 + 16300},            // ZDELTA 0 becomes 1
-      {128, 0, 16300 - 65536, 160 + 8150, 100},              // wraps to 0 as well
-      {2560, -2560, -50000, 160 + 213, 100 - 214},           // 66300 cut to 764
+      {128, 256, 16300, 160 + 8150, 100 + 16300},   // ZDELTA 0 becomes 1
+      {128, 0, 16300 - 65536, 160 + 8150, 100},     // wraps to 0 as well
+      {2560, -2560, -50000, 160 + 213, 100 - 214},  // 66300 cut to 764
   };
   POINTS[1] = 1;
   for (const auto& c : cases) {
@@ -111,9 +114,10 @@ TEST_F(Object3D, AnglesStepAndWrapOnce) {
   const struct {
     int8_t d;
     int16_t from, to;
-  } cases[] = {{-128, 0, 232}, {127, 359, 126}, {2, 358, 0}, {-3, 1, 358}, {0, 359, 359}, {5, 100, 105}};
+  } cases[] = {{-128, 0, 232}, {127, 359, 126}, {2, 358, 0},
+               {-3, 1, 358},   {0, 359, 359},   {5, 100, 105}};
   for (const auto& c : cases) {
-    load({});   // no points, no edges: nothing is drawn, the angles still move
+    load({});  // no points, no edges: nothing is drawn, the angles still move
     XGRAD = YGRAD = ZGRAD = c.from;
     DXGRAD = DYGRAD = DZGRAD = c.d;
     SGRAD = 340;
@@ -159,8 +163,8 @@ TEST_F(Object3D, Object3FlapsItsWingsFromTheStore) {
 
 TEST_F(Object3D, StepErasesTheLastDrawingThenDrawsInItsColour) {
   load({{-20, 0, 0}, {20, 0, 0}}, {{1, 2}});
-  pc::video()[150 * 320 + 10] = 20;   // a star elsewhere
-  SX[1] = SX[2] = 10, SY[1] = SY[2] = 150;   // no erase before the first drawing
+  pc::video()[150 * 320 + 10] = 20;         // a star elsewhere
+  SX[1] = SX[2] = 10, SY[1] = SY[2] = 150;  // no erase before the first drawing
   DXGRAD = DYGRAD = DZGRAD = 0;
   OBJECTSTEP();
   EXPECT_EQ(at(10, 150), 20);

@@ -49,8 +49,9 @@ struct ObjectReader : ::testing::Test {
 };
 
 const std::vector<std::string> PYRAMID = {
-    "% pyramid", "0", "-40,-40,-30", "40,-40,-30", "40,40,-30", "-40,40,-30", "0,0,50", "#",
-    "1,2", "2,3", "3,4", "4,1", "1,5", "2,5", "3,5", "4,5", "#", "#"};
+    "% pyramid", "0",   "-40,-40,-30", "40,-40,-30", "40,40,-30", "-40,40,-30",
+    "0,0,50",    "#",   "1,2",         "2,3",        "3,4",       "4,1",
+    "1,5",       "2,5", "3,5",         "4,5",        "#",         "#"};
 
 TEST_F(ObjectReader, ExampleFileCrLfAndLf) {
   for (const char* eol : {"\r\n", "\n"}) {
@@ -107,7 +108,7 @@ TEST_F(ObjectReader, HeaderFlag) {
   const struct {
     const char* header;
     bool anim;
-  } cases[] = {{"1", true}, {"01", true}, {"+1", true}, {"$1", true},
+  } cases[] = {{"1", true},  {"01", true}, {"+1", true},  {"$1", true},
                {"0", false}, {"2", false}, {"1 ", false}, {"one", false}};
   for (const auto& c : cases) {
     state_reset();
@@ -127,7 +128,9 @@ TEST_F(ObjectReader, TenObjectsAndCtrlZ) {
   EXPECT_EQ(OBJECTSCHAR, ':');
   expect_point(10, 1, 10, 0, 0);
 
-  write_raw("0\r\n1,2,3\r\n#\r\n1,1\r\n#\r\n\x1A" "0\r\n7,7,7\r\n#\r\n#\r\n");
+  write_raw(
+      "0\r\n1,2,3\r\n#\r\n1,1\r\n#\r\n\x1A"
+      "0\r\n7,7,7\r\n#\r\n#\r\n");
   ASSERT_EQ(read(), -1);
   EXPECT_EQ(OBJECTS, 1) << "Ctrl-Z ends the file";
 }
@@ -211,7 +214,8 @@ TEST(ObjectFileLimits, ProgramEndsBeforeTheTitlePage) {
   run.dir = testing_support::fixture_dir({"triluxor.fnt"});
   std::ofstream(run.dir + "/triluxor.3dd", std::ios::binary) << "0\r\n1,1,1\r\n#\r\n1,2\r\n#\r\n";
   EXPECT_EQ(run.run(), 65);
-  EXPECT_EQ(run.host.console, "triluxor.3dd, line 4: edge names point 2, object 1 has points 1 to 1\r\n");
+  EXPECT_EQ(run.host.console,
+            "triluxor.3dd, line 4: edge names point 2, object 1 has points 1 to 1\r\n");
   std::filesystem::remove_all(run.dir);
 }
 

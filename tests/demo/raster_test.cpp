@@ -31,7 +31,8 @@ class Raster : public ::testing::Test {
 TEST_F(Raster, PlotClipsToTheDrawingArea) {
   PLOT13(0, 16, 1);
   PLOT13(319, 199, 2);
-  for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{0, 15}, {0, 200}, {-1, 100}, {320, 100}})
+  for (auto [x, y] :
+       std::vector<std::pair<int16_t, int16_t>>{{0, 15}, {0, 200}, {-1, 100}, {320, 100}})
     PLOT13(x, y, 9);
   EXPECT_EQ(set_pixels(), (Pixels{{0, 16}, {319, 199}}));
 }
@@ -39,11 +40,11 @@ TEST_F(Raster, PlotClipsToTheDrawingArea) {
 TEST_F(Raster, SpansClampAndIgnoreOrder) {
   struct Case {
     int16_t x0, x1, y;
-    int first, last;   // filled columns, first > last for none
+    int first, last;  // filled columns, first > last for none
   };
-  for (const Case c : {Case{-50, 50, 100, 0, 50}, Case{50, -50, 100, 0, 50}, Case{300, 400, 100, 300, 319},
-                       Case{400, 500, 100, 1, 0}, Case{-5, -1, 100, 1, 0}, Case{0, 10, 15, 1, 0},
-                       Case{0, 10, 200, 1, 0}}) {
+  for (const Case c : {Case{-50, 50, 100, 0, 50}, Case{50, -50, 100, 0, 50},
+                       Case{300, 400, 100, 300, 319}, Case{400, 500, 100, 1, 0},
+                       Case{-5, -1, 100, 1, 0}, Case{0, 10, 15, 1, 0}, Case{0, 10, 200, 1, 0}}) {
     std::memset(vmem(), 0, 65536);
     LINEHOR256(c.x0, c.x1, c.y, 7);
     Pixels want;
@@ -67,14 +68,28 @@ TEST_F(Raster, LinesPlotTheSteppedPixels) {
       {50, 50, 51, 51, {{50, 50}, {51, 50}}},
       {5, 10, 5, 20, {{5, 16}, {5, 17}, {5, 18}, {5, 19}, {5, 20}}},
       {5, 20, 5, 10, {{5, 16}, {5, 17}, {5, 18}, {5, 19}, {5, 20}}},
-      {30, 60, 20, 60, {{20, 60}, {21, 60}, {22, 60}, {23, 60}, {24, 60}, {25, 60}, {26, 60},
-                        {27, 60}, {28, 60}, {29, 60}, {30, 60}}},
+      {30,
+       60,
+       20,
+       60,
+       {{20, 60},
+        {21, 60},
+        {22, 60},
+        {23, 60},
+        {24, 60},
+        {25, 60},
+        {26, 60},
+        {27, 60},
+        {28, 60},
+        {29, 60},
+        {30, 60}}},
   };
   for (const auto& c : cases) {
     std::memset(vmem(), 0, 65536);
     LINE256(c.x0, c.y0, c.x1, c.y1, 0x105);
     EXPECT_EQ(set_pixels(), c.want) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
-    EXPECT_EQ(vmem()[c.want.begin()->second * 320 + c.want.begin()->first], 5) << "low byte of colour";
+    EXPECT_EQ(vmem()[c.want.begin()->second * 320 + c.want.begin()->first], 5)
+        << "low byte of colour";
     LINE256(c.x0, c.y0, c.x1, c.y1, 0);
     EXPECT_TRUE(set_pixels().empty()) << "colour 0 erases exactly what was drawn";
   }

@@ -31,7 +31,7 @@ TEST(Spine, SplitLineBouncesThroughTheTable) {
 TEST(Spine, MovingCentreFollowsTheSineTable) {
   DemoRun run;
   run.frames = 80;
-  std::map<long, std::pair<int32_t, int32_t>> centre;   // after frame F
+  std::map<long, std::pair<int32_t, int32_t>> centre;  // after frame F
   run.on_frame = [&](long f) { centre[f - 1] = {XM, YM}; };
   ASSERT_EQ(run.run(), 0);
   EXPECT_EQ(centre[1], std::make_pair(165, 106));
@@ -50,7 +50,7 @@ TEST(Spine, MovingCentreFollowsTheSineTable) {
 TEST(Spine, EveryFrameWaitsForExactlyOneRetrace) {
   DemoRun run;
   run.frames = 30;
-  run.keys[10] = {{'c'}};   // colour rolling off: the plain wait from frame 11 on
+  run.keys[10] = {{'c'}};  // colour rolling off: the plain wait from frame 11 on
   std::vector<uint64_t> times;
   run.on_frame = [&](long) { times.push_back(pc::clock_now()); };
   ASSERT_EQ(run.run(), 0);

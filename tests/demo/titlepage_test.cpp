@@ -38,14 +38,17 @@ std::string page(char last_object) {
          "Press SPACE during demo to enable/disable 3D-Vector-Graphics.\r\n"
          "Press ESC during demo to stop...\r\n"
          "Press +/- to enlarge/shrink 3D-Objects.\r\n"
-         "Press 1 to " + std::string(1, last_object) + " to select different objects.\r\n"
+         "Press 1 to " +
+         std::string(1, last_object) +
+         " to select different objects.\r\n"
          "Press X/Y/Z to increase x/y/z-rotation clockwise.\r\n"
          "Press SHIFT X/Y/Z to x/y/z-increase rotation countclockwise.\r\n"
          "Press CTRL X/Y/Z to stop x/y/z-rotation.\r\n"
          "Press C to enable/disable color-rolling.\r\n"
          "Press S to enable/disable starfield motion.\r\n"
          "Press F to enable/disable fireworks.\r\n"
-         "\r\n" + SOUND +
+         "\r\n" +
+         SOUND +
          "You should use a 16-MHz-AT or faster machines; with slower machines you get\r\n"
          "jerky results! For complex 3D-vector-graphics with big zoom factor you\r\n"
          "should even use faster machines (386-20 etc...)\r\n"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/hosts/desktop/terminal_console.h"
 #include "platform/hardware/keyboard.h"
+#include "platform/hosts/desktop/terminal_console.h"
 
 namespace pc::desktop {
 namespace {
@@ -27,7 +27,9 @@ class PipedStdin : public ::testing::Test {
     if (fds_[1] >= 0) close(fds_[1]);
     keyboard_clear();
   }
-  void send(const std::string& s) { ASSERT_EQ(write(fds_[1], s.data(), s.size()), ssize_t(s.size())); }
+  void send(const std::string& s) {
+    ASSERT_EQ(write(fds_[1], s.data(), s.size()), ssize_t(s.size()));
+  }
   void end_input() {
     close(fds_[1]);
     fds_[1] = -1;
@@ -50,7 +52,7 @@ TEST_F(PipedStdin, KeysArriveAndAnEscAloneIsTheEscKey) {
   EXPECT_EQ(drain(), (std::vector<uint16_t>{'a', 0x011B}));
   send("\x1b[21~\n");
   EXPECT_TRUE(con.poll_keys(true));
-  EXPECT_EQ(drain(), (std::vector<uint16_t>{0x4400, 0x1C0D}));   // F10, then Enter
+  EXPECT_EQ(drain(), (std::vector<uint16_t>{0x4400, 0x1C0D}));  // F10, then Enter
 }
 
 TEST_F(PipedStdin, EndOfInputMeansNoKeyCanCome) {
@@ -59,7 +61,7 @@ TEST_F(PipedStdin, EndOfInputMeansNoKeyCanCome) {
   end_input();
   EXPECT_TRUE(con.poll_keys(true));
   EXPECT_EQ(drain(), (std::vector<uint16_t>{'x'}));
-  EXPECT_FALSE(con.poll_keys(true));   // returns at once instead of waiting for ever
+  EXPECT_FALSE(con.poll_keys(true));  // returns at once instead of waiting for ever
   EXPECT_FALSE(con.poll_keys(false));
 }
 

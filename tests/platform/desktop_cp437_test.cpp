@@ -13,7 +13,7 @@ TEST(Cp437, GlyphsOfKnownCodes) {
   const struct {
     uint8_t code;
     char32_t glyph;
-  } cases[] = {{0x00, U' '}, {0x01, U'\u263A'}, {0x1B, U'\u2190'}, {0x41, U'A'},
+  } cases[] = {{0x00, U' '},      {0x01, U'\u263A'}, {0x1B, U'\u2190'}, {0x41, U'A'},
                {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x84, U'\u00E4'}, {0xB0, U'\u2591'},
                {0xC9, U'\u2554'}, {0xE1, U'\u00DF'}, {0xFC, U'\u207F'}, {0xFE, U'\u25A0'},
                {0xFF, U'\u00A0'}};
@@ -30,7 +30,7 @@ TEST(Cp437, EveryCodeHasItsOwnGlyphAndPrintableCodesComeBack) {
       EXPECT_EQ(cp437_from_unicode(g), std::optional<uint8_t>(c)) << "code " << c;
     }
   }
-  EXPECT_EQ(cp437_from_unicode(U'\u263A'), std::nullopt);   // would be Ctrl+A
+  EXPECT_EQ(cp437_from_unicode(U'\u263A'), std::nullopt);  // would be Ctrl+A
   EXPECT_EQ(cp437_from_unicode(U'\u20AC'), std::nullopt);
 }
 
@@ -47,7 +47,9 @@ TEST(Cp437, OutputKeepsLineControlsAndNeverEmitsEscape) {
 
 TEST(Cp437, Utf8DecodeSkipsMalformedBytes) {
   EXPECT_EQ(utf8_decode("a\xc3\xa4\xe2\x96\x88"), U"a\u00E4\u2588");
-  EXPECT_EQ(utf8_decode("\xc3" "b\xff\xe2\x96"), U"b");
+  EXPECT_EQ(utf8_decode("\xc3"
+                        "b\xff\xe2\x96"),
+            U"b");
 }
 
 }  // namespace

@@ -39,19 +39,23 @@ TEST(TerminalKeys, SequencesBecomeBiosKeys) {
       {"\x1bOA\x1bOD", {{0, 72}, {0, 75}}},
       {"\x1b[H\x1b[F\x1b[1~\x1b[4~", {{0, 71}, {0, 79}, {0, 71}, {0, 79}}},
       {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {{0, 82}, {0, 83}, {0, 73}, {0, 81}}},
-      {"\x1b[1;5A\x1b[3;2~", {{0, 72}, {0, 83}}},           // modifiers are ignored
-      {"\x1bx\x1bQ\x1b" "1", {{0, 45}, {0, 16}, {0, 120}}},  // Alt+letter, Alt+digit
+      {"\x1b[1;5A\x1b[3;2~", {{0, 72}, {0, 83}}},  // modifiers are ignored
+      {"\x1bx\x1bQ\x1b"
+       "1",
+       {{0, 45}, {0, 16}, {0, 120}}},  // Alt+letter, Alt+digit
       {"\x1b\x1b", {{27, 1}, {27, 1}}},
-      {"\x1b[99~x", {{'x'}}},                               // unknown key: dropped
-      {"\xc3\xa4\xe2\x96\x91", {{0x84}, {0xB0}}},           // UTF-8 to code page 437
-      {"\xe2\x82\xac", {}},                                 // no code page 437 code
-      {"\x80q", {{'q'}}},                                   // stray continuation byte
+      {"\x1b[99~x", {{'x'}}},                      // unknown key: dropped
+      {"\xc3\xa4\xe2\x96\x91", {{0x84}, {0xB0}}},  // UTF-8 to code page 437
+      {"\xe2\x82\xac", {}},                        // no code page 437 code
+      {"\x80q", {{'q'}}},                          // stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(decode_all(c.bytes), c.keys) << c.bytes;
 }
 
 TEST(TerminalKeys, SequencesSplitAcrossReadsWaitForTheirEnd) {
-  const std::string bytes = "\x1b[21~\x1bOQ\xc3\xa9" "a\x1b[1;5D";
+  const std::string bytes =
+      "\x1b[21~\x1bOQ\xc3\xa9"
+      "a\x1b[1;5D";
   TermKeyDecoder d(false);
   Keys out;
   for (const char b : bytes) d.feed(std::string_view(&b, 1), out);
@@ -79,7 +83,8 @@ TEST(TerminalKeys, OverlongSequenceIsDroppedNotKeptForever) {
 }
 
 TEST(TerminalKeys, LineEndsOfPipedInputAreEnter) {
-  EXPECT_EQ(decode_all("a\nb\r\nc\r", true), (Keys{{'a'}, {13, 28}, {'b'}, {13, 28}, {'c'}, {13, 28}}));
+  EXPECT_EQ(decode_all("a\nb\r\nc\r", true),
+            (Keys{{'a'}, {13, 28}, {'b'}, {13, 28}, {'c'}, {13, 28}}));
   // From a terminal LF is Ctrl+J.
   EXPECT_EQ(decode_all("\n", false), (Keys{{10}}));
 }
@@ -106,19 +111,20 @@ TEST(WindowKeys, KeyPressesThatGiveKeysThemselves) {
       {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0, BiosKey{0, 81}},
       {SDLK_LEFT, SDL_SCANCODE_LEFT, 0, BiosKey{0, 75}},
       {SDLK_KP_8, SDL_SCANCODE_KP_8, 0, BiosKey{0, 72}},
-      {SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, std::nullopt},   // a digit: text input
+      {SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, std::nullopt},  // a digit: text input
       {SDLK_x, SDL_SCANCODE_X, KMOD_LCTRL, BiosKey{24}},
       {SDLK_y, SDL_SCANCODE_Y, KMOD_RCTRL | KMOD_SHIFT, BiosKey{25}},
-      {SDLK_z, SDL_SCANCODE_Y, KMOD_LCTRL, BiosKey{26}},   // the layout's letter counts
+      {SDLK_z, SDL_SCANCODE_Y, KMOD_LCTRL, BiosKey{26}},  // the layout's letter counts
       {SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, BiosKey{1}},
       {SDLK_x, SDL_SCANCODE_X, KMOD_LALT, BiosKey{0, 45}},
       {SDLK_f, SDL_SCANCODE_F, KMOD_RALT, BiosKey{0, 33}},
-      {SDLK_x, SDL_SCANCODE_X, 0, std::nullopt},            // text input
+      {SDLK_x, SDL_SCANCODE_X, 0, std::nullopt},  // text input
       {SDLK_x, SDL_SCANCODE_X, KMOD_SHIFT, std::nullopt},
-      {SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_LALT, std::nullopt},   // AltGr: text input
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_LALT, std::nullopt},  // AltGr: text input
   };
   for (const auto& c : cases)
-    EXPECT_EQ(bios_key_for(c.sym, c.code, c.mod), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+    EXPECT_EQ(bios_key_for(c.sym, c.code, c.mod), c.key)
+        << SDL_GetKeyName(c.sym) << " mod " << c.mod;
 }
 
 TEST(WindowKeys, AltEnterIsTheHostsOwn) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/key_recorder.h"
 #include "platform/hosts/desktop/launch_options.h"
 #include "platform/hosts/desktop/screenshot.h"
-#include "platform/hardware/vga.h"
 
 namespace pc::desktop {
 namespace {
@@ -35,10 +35,14 @@ TEST(LaunchOptions, ValuesAndWindowStart) {
       {{"--window"}, false, 0, "", "", ""},
       {{"--window", "--fullscreen"}, true, 0, "", "", ""},
       {{"--fullscreen", "--window"}, false, 0, "", "", ""},
-      {{"--scale", "3"}, false, 3, "", "", ""},   // a scale asks for a window of that size
+      {{"--scale", "3"}, false, 3, "", "", ""},  // a scale asks for a window of that size
       {{"--scale=2", "--fullscreen"}, true, 2, "", "", ""},
-      {{"--data", "/srv/d", "--record-keys=k.txt", "--screenshots", "s"}, true, 0, "/srv/d",
-       "k.txt", "s"},
+      {{"--data", "/srv/d", "--record-keys=k.txt", "--screenshots", "s"},
+       true,
+       0,
+       "/srv/d",
+       "k.txt",
+       "s"},
       {{"--data=a=b"}, true, 0, "a=b", "", ""},
   };
   for (const auto& c : cases) {
@@ -62,10 +66,17 @@ TEST(LaunchOptions, UsageErrorsNameTheArgument) {
     std::vector<const char*> args;
     const char* named;
   } cases[] = {
-      {{"--scale", "0"}, "0"},      {{"--scale", "17"}, "17"}, {{"--scale", "2x"}, "2x"},
-      {{"--scale"}, "--scale"},     {{"--data"}, "--data"},    {{"--data="}, "--data"},
-      {{"--record-keys"}, "--record-keys"}, {{"--window=1"}, "--window"},
-      {{"--help=x"}, "--help"},     {{"-x"}, "-x"},            {{"demo.txt"}, "demo.txt"},
+      {{"--scale", "0"}, "0"},
+      {{"--scale", "17"}, "17"},
+      {{"--scale", "2x"}, "2x"},
+      {{"--scale"}, "--scale"},
+      {{"--data"}, "--data"},
+      {{"--data="}, "--data"},
+      {{"--record-keys"}, "--record-keys"},
+      {{"--window=1"}, "--window"},
+      {{"--help=x"}, "--help"},
+      {{"-x"}, "-x"},
+      {{"demo.txt"}, "demo.txt"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -80,9 +91,9 @@ TEST(KeyScript, CharactersGetTheCaptureToolsNames) {
   const struct {
     uint8_t ch;
     const char* name;
-  } cases[] = {{' ', "space"}, {27, "esc"},    {13, "enter"}, {24, "ctrl-x"}, {25, "ctrl-y"},
-               {26, "ctrl-z"}, {'a', "a"},     {'F', "F"},    {':', ":"},     {'#', "#"},
-               {'~', "~"},     {'!', "!"},     {1, "#1"},     {8, "#8"},      {127, "#127"},
+  } cases[] = {{' ', "space"}, {27, "esc"},  {13, "enter"}, {24, "ctrl-x"}, {25, "ctrl-y"},
+               {26, "ctrl-z"}, {'a', "a"},   {'F', "F"},    {':', ":"},     {'#', "#"},
+               {'~', "~"},     {'!', "!"},   {1, "#1"},     {8, "#8"},      {127, "#127"},
                {134, "#134"},  {255, "#255"}};
   for (const auto& c : cases) EXPECT_EQ(script_key(c.ch), c.name) << int{c.ch};
 }
@@ -106,10 +117,10 @@ class LaunchFiles : public testing::Test {
 TEST_F(LaunchFiles, RecordedKeysAreFrameItemsWithoutTheTitlePageAndHalfKeys) {
   KeyRecorder r;
   ASSERT_TRUE(r.open((dir_ / "keys").string()));
-  r.key(0, 13);     // the title page's key
+  r.key(0, 13);  // the title page's key
   r.key(1, ' ');
-  r.key(40, 0);     // F9's first half ...
-  r.key(41, 67);    // ... and its scan code, read as "C"
+  r.key(40, 0);   // F9's first half ...
+  r.key(41, 67);  // ... and its scan code, read as "C"
   r.key(300, 27);
   ASSERT_TRUE(r.close());
   EXPECT_EQ(read(dir_ / "keys"), "1:space\n41:C\n300:esc\n");
@@ -137,7 +148,9 @@ TEST_F(LaunchFiles, ScreenshotsNeverReplaceAFile) {
             "triluxor: frame 42 saved as " + (dir_ / "triluxor-frame-000042-2.png").string());
   const std::string failed = save_screenshot(dir_ / "absent", "triluxor", 7, black.data());
   EXPECT_EQ(failed.rfind("triluxor: cannot write the screenshot " +
-                         (dir_ / "absent" / "triluxor-frame-000007.png").string() + ": ", 0), 0u)
+                             (dir_ / "absent" / "triluxor-frame-000007.png").string() + ": ",
+                         0),
+            0u)
       << failed;
 }
 

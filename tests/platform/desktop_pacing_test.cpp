@@ -19,16 +19,16 @@ constexpr int64_t MS = 1'000'000;
 
 TEST(Pacing, DotsToNanosecondsIsExactAndDoesNotOverflow) {
   EXPECT_EQ(dots_to_ns(25'175'000), 1'000'000'000);
-  EXPECT_EQ(dots_to_ns(FRAME_DOTS), 14'268'123);   // 14.268123138... ms
+  EXPECT_EQ(dots_to_ns(FRAME_DOTS), 14'268'123);  // 14.268123138... ms
   EXPECT_EQ(dots_to_ns(uint64_t{25'175'000} * 864'000), int64_t{864'000} * 1'000'000'000);
-  EXPECT_EQ(dots_to_ns(uint64_t{1} << 52), 178'891'742'894'557'934);   // 5.7 years, floor
+  EXPECT_EQ(dots_to_ns(uint64_t{1} << 52), 178'891'742'894'557'934);  // 5.7 years, floor
 }
 
 // Each frame is due at its place on one schedule from the start, however late or early the
 // host wakes: after 1,000 frames that is 138 ns later than 1,000 rounded frame lengths.
 TEST(Pacing, ScheduleIsAbsoluteSoItNeverDrifts) {
   Pacer p;
-  const uint64_t t0 = 7 * FRAME_DOTS;   // the schedule starts wherever emulated time is
+  const uint64_t t0 = 7 * FRAME_DOTS;  // the schedule starts wherever emulated time is
   ASSERT_EQ(p.due(t0, START_NS), START_NS);
   const int64_t wake[] = {0, 3 * MS, -5 * MS, 99 * MS, 100 * MS, 40 * MS};
   for (uint64_t k = 1; k <= 1'000'000; ++k) {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/hosts/desktop/presenter.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/presenter.h"
 
 namespace pc::desktop {
 namespace {
@@ -73,7 +73,7 @@ TEST_F(PresenterTest, ManyPicturesFasterThanTheScreenAndReopening) {
     presenter_.show(picture_.data());
   }
   presenter_.close();
-  presenter_.show(picture_.data());   // a picture after the window went: dropped
+  presenter_.show(picture_.data());  // a picture after the window went: dropped
   presenter_.open();
   EXPECT_TRUE(presenter_.is_open());
   EXPECT_TRUE(presenter_.take_input().keys.empty());

@@ -39,8 +39,10 @@ class Dos : public ::testing::Test {
 
 TEST_F(Dos, OpenErrorsHaveTheirNumbers) {
   pc::File f;
-  EXPECT_EQ(pc::file_open(f, (dir / "none").string(), pc::OpenMode::Read), pc::ioerr::FILE_NOT_FOUND);
-  EXPECT_EQ(pc::file_open(f, (dir / "no/such").string(), pc::OpenMode::Read), pc::ioerr::PATH_NOT_FOUND);
+  EXPECT_EQ(pc::file_open(f, (dir / "none").string(), pc::OpenMode::Read),
+            pc::ioerr::FILE_NOT_FOUND);
+  EXPECT_EQ(pc::file_open(f, (dir / "no/such").string(), pc::OpenMode::Read),
+            pc::ioerr::PATH_NOT_FOUND);
   EXPECT_EQ(pc::file_open(f, dir.string(), pc::OpenMode::Read), pc::ioerr::ACCESS_DENIED);
   EXPECT_EQ(pc::file_open(f, "", pc::OpenMode::Read), pc::ioerr::FILE_NOT_FOUND);
   EXPECT_EQ(pc::file_close(f), pc::ioerr::NOT_OPEN);
@@ -54,7 +56,8 @@ TEST_F(Dos, OpenErrorsHaveTheirNumbers) {
 }
 
 TEST_F(Dos, TextLinesEndAtCrCrLfOrLfAndStopAtCtrlZ) {
-  const std::string path = write("t", "one\r\ntwo\rthree\nfour\r\n\r\n" + std::string(300, 'x') + "\r\nlast\x1Ahidden\r\n");
+  const std::string path = write(
+      "t", "one\r\ntwo\rthree\nfour\r\n\r\n" + std::string(300, 'x') + "\r\nlast\x1Ahidden\r\n");
   pc::File f;
   ASSERT_EQ(pc::file_open(f, path, pc::OpenMode::Read), 0);
   std::vector<std::string> lines;
@@ -63,7 +66,8 @@ TEST_F(Dos, TextLinesEndAtCrCrLfOrLfAndStopAtCtrlZ) {
     ASSERT_EQ(pc::file_read_line(f, line), 0);
     lines.push_back(line);
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", std::string(255, 'x'), "last"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "",
+                                             std::string(255, 'x'), "last"}));
   pc::file_close(f);
 }
 
@@ -109,8 +113,8 @@ TEST_F(Dos, AByteOrderMarkStartingTheFileIsNoText) {
   } cases[] = {
       {bom + "1\r\n2\r\n", {"1", "2"}},
       {bom, {""}},
-      {"a\r\n" + bom + "b", {"a", bom + "b"}},   // only at the start
-      {"\xEF\xBBx\r\n", {"\xEF\xBBx"}},        // not a whole mark
+      {"a\r\n" + bom + "b", {"a", bom + "b"}},  // only at the start
+      {"\xEF\xBBx\r\n", {"\xEF\xBBx"}},         // not a whole mark
       {"\xEF\xBB", {"\xEF\xBB"}},
   };
   for (const auto& c : cases) {
@@ -128,7 +132,9 @@ TEST_F(Dos, ALineOfMoreThanAMebiCharacterFailsToRead) {
   } cases[] = {{LIMIT, pc::ioerr::OK}, {LIMIT + 1, pc::ioerr::DISK_READ}};
   for (const auto& c : cases) {
     pc::File f;
-    ASSERT_EQ(pc::file_open(f, write("long", std::string(c.length, 'x') + "\r\nnext"), pc::OpenMode::Read), 0);
+    ASSERT_EQ(pc::file_open(f, write("long", std::string(c.length, 'x') + "\r\nnext"),
+                            pc::OpenMode::Read),
+              0);
     std::string line;
     EXPECT_EQ(pc::file_read_line(f, line), c.want) << c.length;
     if (c.want == pc::ioerr::OK) {
@@ -156,7 +162,7 @@ pc::ExitProcFn g_saved = nullptr;
 void first_exit() { g_exit_calls = g_exit_calls * 10 + 1; }
 void second_exit() {
   g_exit_calls = g_exit_calls * 10 + 2;
-  pc::ExitProc = g_saved;   // hands on to the procedure it replaced
+  pc::ExitProc = g_saved;  // hands on to the procedure it replaced
 }
 
 TEST_F(Dos, RunErrorRunsTheExitChainLeavesGraphicsAndReports) {

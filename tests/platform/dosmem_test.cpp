@@ -68,9 +68,9 @@ TEST_F(DosMemory, ReleaseAcceptsOnlyTheSegmentOfAHeldBlock) {
     EXPECT_EQ(r.ax, 9) << bad;
   }
   EXPECT_TRUE(release(a).ok);
-  EXPECT_FALSE(release(a).ok);   // already free
+  EXPECT_FALSE(release(a).ok);  // already free
   EXPECT_TRUE(release(b).ok);
-  EXPECT_EQ(allocate(0xFFFF).bx, ALL);   // neighbours merged back into one
+  EXPECT_EQ(allocate(0xFFFF).bx, ALL);  // neighbours merged back into one
 }
 
 TEST_F(DosMemory, FreedSpaceIsReusedFirstFitAndMerged) {
@@ -79,7 +79,7 @@ TEST_F(DosMemory, FreedSpaceIsReusedFirstFitAndMerged) {
   const uint16_t c = allocate(3).ax;
   release(a);
   release(b);
-  EXPECT_EQ(allocate(7).ax, a);    // 3 + control + 3 fits where a and b were
+  EXPECT_EQ(allocate(7).ax, a);  // 3 + control + 3 fits where a and b were
   EXPECT_EQ(allocate(1).ax, c + 4);
 }
 
@@ -90,7 +90,7 @@ TEST_F(DosMemory, SpansStayInsideOneHeldBlockAndBlocksComeZeroed) {
   ASSERT_NE(p, nullptr);
   p[31] = 0xAB;
   EXPECT_EQ(pc::dos_block_span({a, 31}, 1), p + 31);
-  EXPECT_EQ(pc::dos_block_span({a, 31}, 2), nullptr);        // runs into b's control block
+  EXPECT_EQ(pc::dos_block_span({a, 31}, 2), nullptr);  // runs into b's control block
   EXPECT_EQ(pc::dos_block_span({uint16_t(a + 2), 0}, 1), nullptr);
   EXPECT_EQ(pc::dos_block_span({0, 0}, 1), nullptr);
   EXPECT_EQ(pc::dos_block_end(pc::linear(a, 5)), pc::linear(a, 32));

@@ -24,7 +24,7 @@ TEST(KeyboardBuffer, HoldsFifteenKeysAndDropsTheSixteenth) {
 TEST(KeyboardBuffer, FullBufferTakesAKeyAgainOnceOneIsRead) {
   pc::keyboard_clear();
   for (int k = 0; k < 15; ++k) push(k);
-  for (int round = 0; round < 20; ++round) {   // more than once around the ring
+  for (int round = 0; round < 20; ++round) {  // more than once around the ring
     EXPECT_EQ(pc::keyboard_pop(), key(round));
     ASSERT_TRUE(push(15 + round));
     EXPECT_FALSE(push(99));

@@ -38,16 +38,28 @@ TEST_F(Pit, AccessModesLoadTheirBytes) {
       {"high byte only", {{0x43, 0x26}, {0x40, 0x12}}, 0, 0x1200, 3},
       {"low then high", {{0x43, 0x36}, {0x40, 0x34}, {0x40, 0x12}}, 0, 0x1234, 3},
       {"two counts in a row",
-       {{0x43, 0x36}, {0x40, 1}, {0x40, 2}, {0x40, 3}, {0x40, 4}}, 0, 0x0403, 3},
+       {{0x43, 0x36}, {0x40, 1}, {0x40, 2}, {0x40, 3}, {0x40, 4}},
+       0,
+       0x0403,
+       3},
       {"only the low byte of two", {{0x43, 0x34}, {0x40, 0x99}}, 0, 65536, 2},
       {"zero is 65,536", {{0x43, 0x36}, {0x40, 0}, {0x40, 0}}, 0, 65536, 3},
       {"zero low byte only", {{0x43, 0x16}, {0x40, 0}}, 0, 65536, 3},
       {"control word restarts the byte order",
-       {{0x43, 0x36}, {0x40, 0x11}, {0x43, 0x36}, {0x40, 0x78}, {0x40, 0x56}}, 0, 0x5678, 3},
+       {{0x43, 0x36}, {0x40, 0x11}, {0x43, 0x36}, {0x40, 0x78}, {0x40, 0x56}},
+       0,
+       0x5678,
+       3},
       {"latch between the bytes",
-       {{0x43, 0x36}, {0x40, 0x34}, {0x43, 0x00}, {0x40, 0x12}}, 0, 0x1234, 3},
+       {{0x43, 0x36}, {0x40, 0x34}, {0x43, 0x00}, {0x40, 0x12}},
+       0,
+       0x1234,
+       3},
       {"latch after a low-byte-only control word",
-       {{0x43, 0x14}, {0x43, 0x00}, {0x40, 0x21}}, 0, 0x21, 2},
+       {{0x43, 0x14}, {0x43, 0x00}, {0x40, 0x21}},
+       0,
+       0x21,
+       2},
       {"channel 2", {{0x43, 0xB6}, {0x42, 0xA9}, {0x42, 0x04}}, 2, 0x04A9, 3},
   };
   for (const auto& c : cases) {
@@ -66,14 +78,14 @@ int g_interrupts = 0;
 
 // The count in effect sets the rate of the timer interrupt: 1,193,180 Hz / count.
 TEST_F(Pit, ChannelZeroInterruptsOncePerCount) {
-  for (const Writes& w : {Writes{{0x43, 0x36}, {0x40, 0xA9}, {0x40, 0x04}},     // 1193
-                          Writes{{0x43, 0x26}, {0x40, 0x10}}}) {               // 4096
+  for (const Writes& w : {Writes{{0x43, 0x36}, {0x40, 0xA9}, {0x40, 0x04}},  // 1193
+                          Writes{{0x43, 0x26}, {0x40, 0x10}}}) {             // 4096
     pc::machine_reset();
     for (const auto& [port, value] : w) pc::outb(port, value);
     g_interrupts = 0;
     pc::set_timer_vector([] { ++g_interrupts; });
     const uint32_t count = pc::pit_period(0);
-    pc::clock_advance_to(pc::clock_now() + pc::DOT_CLOCK_HZ);   // one second
+    pc::clock_advance_to(pc::clock_now() + pc::DOT_CLOCK_HZ);  // one second
     EXPECT_NEAR(g_interrupts, 1193180.0 / count, 1.0) << count;
   }
 }

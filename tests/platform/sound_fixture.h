@@ -28,7 +28,8 @@ inline std::vector<uint8_t> tone_module() {
   m.title = "tone";
   auto& in = m.instruments[0];
   in.name = "sine";
-  for (int i = 0; i < 32; ++i) in.data.push_back(int8_t(std::lround(100 * std::sin(i * M_PI / 16))));
+  for (int i = 0; i < 32; ++i)
+    in.data.push_back(int8_t(std::lround(100 * std::sin(i * M_PI / 16))));
   in.loop_length = 32;
   m.patterns.resize(1);
   for (int row = 0; row < modgen::ROWS; row += 16) {
@@ -40,11 +41,12 @@ inline std::vector<uint8_t> tone_module() {
 }
 
 inline std::string temp_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const auto dir = std::filesystem::temp_directory_path() / ("trilu-sound-" + std::to_string(getpid()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("trilu-sound-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto path = dir / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path.string();
 }
 

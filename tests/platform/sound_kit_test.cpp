@@ -184,7 +184,7 @@ TEST_F(Kit, WithoutTheCardTheSpeakerPlays) {
   EXPECT_GT(rms(wav, at_seconds(0.2), at_seconds(0.8)), 1000);
   std::vector<int16_t> ac(wav.begin() + at_seconds(0.2), wav.begin() + at_seconds(0.8));
   const double mean = std::accumulate(ac.begin(), ac.end(), 0.0) / double(ac.size());
-  for (auto& v : ac) v = int16_t(v - mean);   // the pulses ride on a steady level
+  for (auto& v : ac) v = int16_t(v - mean);  // the pulses ride on a steady level
   EXPECT_NEAR(frequency(ac, 0, ac.size()), TONE_HZ, TONE_HZ * 0.02);
   EXPECT_GT(host.audio_samples, 0u) << "the host hears it too";
 }
@@ -224,12 +224,17 @@ TEST_F(Kit, RealWorldModulesPlayAndDamagedOnesDoNoHarm) {
     const char* file;
     bool audible;
   } cases[] = {
-      {"APATHY.MOD", true}, {"IMS.beast-busters1.st", true}, {"ZONE-2A.mod", true},
-      {"crystals.mod", true}, {"fairli.mod", true},
-      {"pennylane.mod", true},      // 15 instruments, refused by the player's own check
-      {"zob-the-zob.mod", false},   // its instruments hold no sample data at all
-      {"load_hmn_truncated.mod", false}, {"load_mod_no_null_terminator.mod", false},
-      {"load_mod_no_valid_orders.mod", false}, {"load_st_truncated.mod", false},
+      {"APATHY.MOD", true},
+      {"IMS.beast-busters1.st", true},
+      {"ZONE-2A.mod", true},
+      {"crystals.mod", true},
+      {"fairli.mod", true},
+      {"pennylane.mod", true},     // 15 instruments, refused by the player's own check
+      {"zob-the-zob.mod", false},  // its instruments hold no sample data at all
+      {"load_hmn_truncated.mod", false},
+      {"load_mod_no_null_terminator.mod", false},
+      {"load_mod_no_valid_orders.mod", false},
+      {"load_st_truncated.mod", false},
       {"play_mod_bad_invloop.mod", false},
   };
   for (const auto& c : cases) {

@@ -69,7 +69,7 @@ TEST_F(Vga, DacIndicesStepAfterEveryThirdByte) {
 
   pc::outb(pc::DAC_WRITE_INDEX, 9);
   pc::outb(pc::DAC_DATA, 40);
-  pc::outb(pc::DAC_WRITE_INDEX, 10);   // a new index: red again
+  pc::outb(pc::DAC_WRITE_INDEX, 10);  // a new index: red again
   for (uint8_t v : {11, 12, 13}) pc::outb(pc::DAC_DATA, v);
   EXPECT_EQ(pc::vga().dac[10], (Rgb{11, 12, 13}));
   EXPECT_EQ(pc::inb(pc::DAC_WRITE_INDEX), 11);
@@ -78,7 +78,7 @@ TEST_F(Vga, DacIndicesStepAfterEveryThirdByte) {
   EXPECT_EQ(read_entry(), (Rgb{4, 5, 6}));
   EXPECT_EQ(read_entry(), (Rgb{7, 8, 0x3F}));
   pc::inb(pc::DAC_DATA);
-  pc::outb(pc::DAC_READ_INDEX, 10);    // a new index: red again
+  pc::outb(pc::DAC_READ_INDEX, 10);  // a new index: red again
   EXPECT_EQ(read_entry(), (Rgb{11, 12, 13}));
 }
 
@@ -88,8 +88,8 @@ TEST_F(Vga, CrtcIndexKeepsItsLowFiveBits) {
     uint8_t index_written;
     uint8_t reg;
   };
-  for (const Case c : {Case{0x0C, 0x0C}, Case{0xEC, 0x0C}, Case{0x2D, 0x0D}, Case{0xF8, 0x18},
-                       Case{0x47, 0x07}}) {
+  for (const Case c :
+       {Case{0x0C, 0x0C}, Case{0xEC, 0x0C}, Case{0x2D, 0x0D}, Case{0xF8, 0x18}, Case{0x47, 0x07}}) {
     SCOPED_TRACE(int(c.index_written));
     pc::vga().crtc.fill(0);
     pc::outb(pc::CRTC_INDEX, c.index_written);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/dos/bios.h"
-#include "platform/hardware/clock.h"
 #include "platform/dos/dos_memory.h"
+#include "platform/hardware/clock.h"
 #include "platform/hosts/host_headless.h"
-#include "platform/machine.h"
 #include "platform/libs/voicedrv.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ class VoiceDriver : public ::testing::Test {
     r.BX = static_cast<uint16_t>((bytes.size() + 15) / 16);
     pc::int21(r);
     const pc::FarPtr p{r.AX, 0};
-    if (!bytes.empty()) std::memcpy(pc::dos_block_span(p, uint32_t(bytes.size())), bytes.data(), bytes.size());
+    if (!bytes.empty())
+      std::memcpy(pc::dos_block_span(p, uint32_t(bytes.size())), bytes.data(), bytes.size());
     return p;
   }
   uint16_t call(pc::FarPtr image, uint16_t function, pc::FarPtr esdi = {}, uint8_t al = 0) {
@@ -71,8 +72,9 @@ TEST_F(VoiceDriver, StartAnswersByCardAddressAndLine) {
     uint8_t irq;
     uint16_t answer;
   };
-  for (const Case c : {Case{true, 0x220, 7, drv::START_OK}, Case{true, 0x220, 5, drv::START_WRONG_IRQ},
-                       Case{true, 0x240, 7, drv::START_NO_CARD}, Case{false, 0x220, 7, drv::START_NO_CARD}}) {
+  for (const Case c :
+       {Case{true, 0x220, 7, drv::START_OK}, Case{true, 0x220, 5, drv::START_WRONG_IRQ},
+        Case{true, 0x240, 7, drv::START_NO_CARD}, Case{false, 0x220, 7, drv::START_NO_CARD}}) {
     host.audio = c.card;
     pc::machine_reset();
     std::vector<uint8_t> image = drv::make_image(c.port);
@@ -84,11 +86,11 @@ TEST_F(VoiceDriver, StartAnswersByCardAddressAndLine) {
 
 TEST_F(VoiceDriver, ImageTooShortForItsSettingsDoesNotStart) {
   std::vector<uint8_t> image = drv::make_image(drv::CARD_PORT);
-  image.resize(drv::IRQ_OFFSET);   // a block of 0x40 bytes, zero past the file
+  image.resize(drv::IRQ_OFFSET);  // a block of 0x40 bytes, zero past the file
   EXPECT_EQ(call(load(image), drv::START), drv::START_WRONG_IRQ);
   image.resize(drv::PORT_OFFSET);
   EXPECT_EQ(call(load({image.begin(), image.begin() + 16}), drv::START), drv::START_NO_CARD);
-  EXPECT_EQ(call({0x9000, 0}, drv::START), drv::START_NO_CARD);   // no block there
+  EXPECT_EQ(call({0x9000, 0}, drv::START), drv::START_NO_CARD);  // no block there
 }
 
 TEST_F(VoiceDriver, StatusWordFollowsTheOutputUntilItsEnd) {
@@ -102,17 +104,17 @@ TEST_F(VoiceDriver, StatusWordFollowsTheOutputUntilItsEnd) {
   EXPECT_NE(status, 0);
   pc::clock_advance_to(t0 + at10k(100));
   EXPECT_EQ(status, 0);
-  call(image, drv::OUTPUT, data);   // again from the start
+  call(image, drv::OUTPUT, data);  // again from the start
   EXPECT_NE(status, 0);
 }
 
 TEST_F(VoiceDriver, OutputReadsOnlyTheBlockThatHoldsIt) {
   const pc::FarPtr image = started_driver();
   std::vector<uint8_t> cut = sample(100);
-  cut.resize(40);   // the sound block claims more than its DOS block holds
+  cut.resize(40);  // the sound block claims more than its DOS block holds
   call(image, drv::OUTPUT, load(cut));
   EXPECT_EQ(status, 0);
-  call(image, drv::OUTPUT, {0x9000, 0});   // not in any block
+  call(image, drv::OUTPUT, {0x9000, 0});  // not in any block
   EXPECT_EQ(status, 0);
 }
 
@@ -136,8 +138,10 @@ TEST_F(VoiceDriver, CallsBeforeStartOrToAnotherImageDoNothing) {
   const pc::FarPtr data = load(sample(100));
   call(other, drv::OUTPUT, data);
   EXPECT_EQ(status, 0);
-  const std::vector<drv::CallRecord> want = {{drv::STATUS_WORD, drv::CARD_IRQ}, {drv::START, drv::CARD_IRQ},
-                                             {drv::STATUS_WORD, drv::CARD_IRQ}, {drv::OUTPUT, drv::CARD_IRQ}};
+  const std::vector<drv::CallRecord> want = {{drv::STATUS_WORD, drv::CARD_IRQ},
+                                             {drv::START, drv::CARD_IRQ},
+                                             {drv::STATUS_WORD, drv::CARD_IRQ},
+                                             {drv::OUTPUT, drv::CARD_IRQ}};
   EXPECT_EQ(drv::call_log(), want);
 }
 

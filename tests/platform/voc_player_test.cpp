@@ -70,7 +70,8 @@ TEST(VocPlayer, SoundDataPlaysEachSampleAtItsTimeThenEnds) {
   EXPECT_EQ(all.levels, (std::vector<Level>{{1000, 0x10}}));
   EXPECT_TRUE(all.still_playing);
   const Played done = play(blocks, FOREVER, 1000);
-  EXPECT_EQ(done.levels, (std::vector<Level>{{1000, 0x10}, {1000 + at10k(1), 0x20}, {1000 + at10k(2), 0x30}}));
+  EXPECT_EQ(done.levels,
+            (std::vector<Level>{{1000, 0x10}, {1000 + at10k(1), 0x20}, {1000 + at10k(2), 0x30}}));
   EXPECT_FALSE(done.still_playing);
   // The output lasts until the last sample's period is over.
   EXPECT_TRUE(play(blocks, at10k(3) - 1).still_playing);
@@ -86,20 +87,29 @@ TEST(VocPlayer, FormatsMixToOneEightBitLevel) {
   const std::vector<Case> cases = {
       {"8-bit mono", pcm_new(8000, 8, 1, 0, {0x00, 0xFF}), {0x00, 0xFF}},
       {"8-bit stereo", pcm_new(8000, 8, 2, 0, {0x8A, 0x94, 0x00, 0xFF}), {0x8F, 0x80}},
-      {"16-bit mono", pcm_new(8000, 16, 1, 4, {0x00, 0x10, 0x00, 0x80, 0xFF, 0x7F}), {0x90, 0x00, 0xFF}},
-      {"16-bit stereo", pcm_new(8000, 16, 2, 4, {0x00, 0x10, 0x00, 0x30, 0x00, 0xFF, 0x00, 0xFD}),
+      {"16-bit mono",
+       pcm_new(8000, 16, 1, 4, {0x00, 0x10, 0x00, 0x80, 0xFF, 0x7F}),
+       {0x90, 0x00, 0xFF}},
+      {"16-bit stereo",
+       pcm_new(8000, 16, 2, 4, {0x00, 0x10, 0x00, 0x30, 0x00, 0xFF, 0x00, 0xFD}),
        {0xA0, 0x7E}},
       {"odd trailing byte", pcm_new(8000, 16, 1, 4, {0x00, 0x10, 0x55}), {0x90}},
-      {"continuation keeps the format", cat({pcm_new(8000, 16, 1, 4, {0x00, 0x10}), block(2, {0x00, 0x20})}),
+      {"continuation keeps the format",
+       cat({pcm_new(8000, 16, 1, 4, {0x00, 0x10}), block(2, {0x00, 0x20})}),
        {0x90, 0xA0}},
-      {"extended: stereo 22,050 Hz", cat({block(8, {0x53, 0xE9, 0, 1}), block(1, {0xD3, 0, 0x70, 0x90})}),
+      {"extended: stereo 22,050 Hz",
+       cat({block(8, {0x53, 0xE9, 0, 1}), block(1, {0xD3, 0, 0x70, 0x90})}),
        {0x80}},
-      {"marker and text take no time", cat({block(4, {1, 0}), block(5, {'h', 'i', 0}), pcm8({0x42})}), {0x42}},
+      {"marker and text take no time",
+       cat({block(4, {1, 0}), block(5, {'h', 'i', 0}), pcm8({0x42})}),
+       {0x42}},
       {"silence", block(3, {2, 0, 156}), {0x80, 0x80, 0x80}},
-      {"repeat twice more", cat({block(6, {2, 0}), pcm8({0x11}), block(7, {}), pcm8({0x22})}),
+      {"repeat twice more",
+       cat({block(6, {2, 0}), pcm8({0x11}), block(7, {}), pcm8({0x22})}),
        {0x11, 0x11, 0x11, 0x22}},
       {"stray repeat end", cat({pcm8({0x11}), block(7, {}), pcm8({0x22})}), {0x11, 0x22}},
-      {"endless repeat of nothing ends", cat({block(6, {0xFF, 0xFF}), block(4, {1, 0}), block(7, {}), pcm8({7})}),
+      {"endless repeat of nothing ends",
+       cat({block(6, {0xFF, 0xFF}), block(4, {1, 0}), block(7, {}), pcm8({7})}),
        {7}},
   };
   for (const auto& c : cases) EXPECT_EQ(values(play(cat({c.blocks, END}))), c.levels) << c.what;
@@ -111,9 +121,9 @@ TEST(VocPlayer, TimesFollowEachBlocksRate) {
   const uint64_t stereo = 2 * pc::DOT_CLOCK_HZ / 22050;
   ASSERT_EQ(p.levels.size(), 6u);
   EXPECT_EQ(p.levels[2].t, stereo);
-  EXPECT_EQ(p.levels[3].t, 3 * pc::DOT_CLOCK_HZ / 22050);   // silence follows the sound
+  EXPECT_EQ(p.levels[3].t, 3 * pc::DOT_CLOCK_HZ / 22050);  // silence follows the sound
   EXPECT_EQ(p.levels[4].t, p.levels[3].t + at10k(1));
-  EXPECT_EQ(p.levels[5].t, p.levels[4].t + 1000);          // one sample per 1,000 dots
+  EXPECT_EQ(p.levels[5].t, p.levels[4].t + 1000);  // one sample per 1,000 dots
 }
 
 TEST(VocPlayer, EndlessRepeatOfSoundKeepsPlaying) {
@@ -124,7 +134,7 @@ TEST(VocPlayer, EndlessRepeatOfSoundKeepsPlaying) {
 }
 
 TEST(VocPlayer, WhatCannotBePlayedEndsTheOutput) {
-  const Bytes more = cat({pcm8({0x55}), END});   // never reached
+  const Bytes more = cat({pcm8({0x55}), END});  // never reached
   const std::vector<std::pair<const char*, Bytes>> cases = {
       {"empty image", {}},
       {"terminator", cat({END, more})},
@@ -136,7 +146,8 @@ TEST(VocPlayer, WhatCannotBePlayedEndsTheOutput) {
       {"newer block, rate 0", cat({pcm_new(0, 8, 1, 0, {1, 2}), more})},
       {"newer block, rate beyond the card", cat({pcm_new(48001, 8, 1, 0, {1, 2}), more})},
       {"time constant beyond the card", cat({block(1, {240, 0, 0x12, 0x34}), more})},
-      {"extended, rate beyond the card", cat({block(8, {0xF0, 0xFF, 0, 0}), block(1, {156, 0, 1, 2}), more})},
+      {"extended, rate beyond the card",
+       cat({block(8, {0xF0, 0xFF, 0, 0}), block(1, {156, 0, 1, 2}), more})},
       {"newer block too short", cat({block(9, {0x40, 0x1F, 0, 0, 8, 1}), more})},
       {"continuation first", cat({block(2, {1, 2}), more})},
       {"unknown type", cat({block(10, {1, 2}), more})},
@@ -159,12 +170,13 @@ TEST(VocPlayer, RealFilesPlayThroughAndEnd) {
   struct Case {
     const char* file;
     size_t frames;
-    uint32_t rate;   // as the blocks give it
+    uint32_t rate;  // as the blocks give it
   };
   // The 16-bit file's block length stops short of its last few samples; the bytes after it
   // do not make a block that fits, so the output ends there.
-  for (const Case c : {Case{"sine440-11k-u8.voc", 16538, 10989}, Case{"long-8k-u8.voc", 96000, 8000},
-                       Case{"stereo-22k-u8.voc", 22050, 22050}, Case{"chord-22k-s16.voc", 44096, 22050}}) {
+  for (const Case c :
+       {Case{"sine440-11k-u8.voc", 16538, 10989}, Case{"long-8k-u8.voc", 96000, 8000},
+        Case{"stereo-22k-u8.voc", 22050, 22050}, Case{"chord-22k-s16.voc", 44096, 22050}}) {
     const Bytes file = sox_file(c.file);
     ASSERT_GT(file.size(), 26u) << c.file;
     const Played p = play(Bytes(file.begin() + 26, file.end()));
@@ -189,15 +201,16 @@ bool holds_repeat(const Bytes& b) {
 
 // Damaged files: every read stays inside the bytes given (the sanitizer build checks it),
 // every level comes in time order and not before it is due, never more than one a
-// microsecond (the shortest time constant), and without a repeat a file of at most 626 bytes has ended within the hour.
+// microsecond (the shortest time constant), and without a repeat a file of at most 626 bytes has
+// ended within the hour.
 TEST(VocPlayer, DamagedFilesNeverReadOutsideTheirBytesAndEnd) {
   std::vector<Bytes> seeds;
   for (const char* f : {"sine440-11k-u8.voc", "stereo-22k-u8.voc", "chord-22k-s16.voc"}) {
     const Bytes file = sox_file(f);
     seeds.emplace_back(file.begin() + 26, file.begin() + std::min<size_t>(file.size(), 26 + 600));
   }
-  seeds.push_back(cat({block(6, {3, 0}), block(8, {0x53, 0xE9, 0, 1}), pcm8({1, 2}), block(3, {9, 0, 100}),
-                       block(7, {}), block(2, {3}), END}));
+  seeds.push_back(cat({block(6, {3, 0}), block(8, {0x53, 0xE9, 0, 1}), pcm8({1, 2}),
+                       block(3, {9, 0, 100}), block(7, {}), block(2, {3}), END}));
   std::mt19937 rng(1234);
   int ended = 0;
   for (int round = 0; round < 20000; ++round) {

@@ -5,8 +5,8 @@
 namespace soak {
 
 struct MemoryUse {
-  uint64_t heap_bytes;       // allocated and not yet freed
-  uint64_t resident_bytes;   // resident set, from /proc/self/statm
+  uint64_t heap_bytes;      // allocated and not yet freed
+  uint64_t resident_bytes;  // resident set, from /proc/self/statm
 };
 
 MemoryUse memory_use();

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long WARM_UP_FRAMES = 2000;   // caches, tables and output buffers have grown by then
+constexpr long WARM_UP_FRAMES = 2000;  // caches, tables and output buffers have grown by then
 constexpr uint64_t HEAP_SLACK = 16 * 1024;
 constexpr uint64_t RESIDENT_SLACK = 16 * 1024 * 1024;
 

@@ -15,12 +15,12 @@ using Key = pc::ScriptKey;
 
 struct DemoRun {
   pc::HeadlessHost host;
-  long frames = 1;                                // frame N reads Esc
-  pc::KeyScript keys;                             // keys given before frame F's keyboard step
-  std::function<void(long frame)> on_frame;       // at frame F's retrace (after the wait)
-  std::string dir;                                // data directory (default: data/)
+  long frames = 1;                           // frame N reads Esc
+  pc::KeyScript keys;                        // keys given before frame F's keyboard step
+  std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait)
+  std::string dir;                           // data directory (default: data/)
 
-  int run();   // whole main sequence; returns the exit code
+  int run();  // whole main sequence; returns the exit code
 };
 
 // A temporary directory with copies of the named data files (for fault fixtures).

@@ -7,8 +7,8 @@
 
 namespace testing_support {
 
-std::string source_dir();   // $TRILU_SOURCE, else the tree the tests were built from
-std::string data_dir();     // its data/ directory
+std::string source_dir();  // $TRILU_SOURCE, else the tree the tests were built from
+std::string data_dir();    // its data/ directory
 
 std::vector<uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);

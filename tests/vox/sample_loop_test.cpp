@@ -18,8 +18,8 @@ namespace drv = pc::voicedrv;
 using testing_support::DemoRun;
 
 struct Frames {
-  std::vector<uint16_t> status;   // at each frame's retrace, from frame 1
-  std::vector<size_t> outputs;    // output calls made up to that retrace
+  std::vector<uint16_t> status;  // at each frame's retrace, from frame 1
+  std::vector<size_t> outputs;   // output calls made up to that retrace
 };
 
 size_t outputs_so_far() {
@@ -44,7 +44,8 @@ struct LoopRun {
   std::string path(const std::string& name) const { return run.dir + "/" + name; }
 };
 
-const std::vector<std::string> ALL_DATA = {"triluxor.fnt", "triluxor.3dd", "CT-VOICE.DRV", "triluxor.voc"};
+const std::vector<std::string> ALL_DATA = {"triluxor.fnt", "triluxor.3dd", "CT-VOICE.DRV",
+                                           "triluxor.voc"};
 const std::vector<std::string> NO_DRIVER = {"triluxor.fnt", "triluxor.3dd", "triluxor.voc"};
 
 TEST(SampleLoop, RestartsInTheFirstFrameAfterEachPlayThrough) {
@@ -83,10 +84,11 @@ TEST(SampleLoop, SilentWithoutDriverCardOrSample) {
     uint8_t voctest;
     bool soundblaster;
   };
-  for (const Case& c : {Case{"no driver", NO_DRIVER, true, 0, 4, false},
-                        Case{"driver set to 0x240", NO_DRIVER, true, 0x240, drv::START_NO_CARD, false},
-                        Case{"no sound card", ALL_DATA, false, 0, drv::START_NO_CARD, false},
-                        Case{"no sample", {"triluxor.fnt", "triluxor.3dd", "CT-VOICE.DRV"}, true, 0, 0, true}}) {
+  for (const Case& c :
+       {Case{"no driver", NO_DRIVER, true, 0, 4, false},
+        Case{"driver set to 0x240", NO_DRIVER, true, 0x240, drv::START_NO_CARD, false},
+        Case{"no sound card", ALL_DATA, false, 0, drv::START_NO_CARD, false},
+        Case{"no sample", {"triluxor.fnt", "triluxor.3dd", "CT-VOICE.DRV"}, true, 0, 0, true}}) {
     LoopRun r(10, c.data, c.card);
     if (c.driver_port) write_file(r.path("CT-VOICE.DRV"), drv::make_image(c.driver_port));
     ASSERT_EQ(r.run.run(), 0) << c.what;

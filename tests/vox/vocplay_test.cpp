@@ -49,35 +49,60 @@ TEST_F(VocPlay, DriverStartResults) {
   const std::vector<Case> cases = {
       {"started", [] { write_file("CT-VOICE.DRV", driver()); }, 0, found, true},
       {"missing", [] {}, 4, {}, false},
-      {"not CT", [] {
+      {"not CT",
+       [] {
          Bytes d = driver();
          d[4] = 'X';
          write_file("CT-VOICE.DRV", d);
-       }, 4, {}, true},
+       },
+       4,
+       {},
+       true},
       {"empty file", [] { write_file("CT-VOICE.DRV", {}); }, 4, {}, true},
-      {"65,536 bytes: the low 16 bits read nothing", [] {
+      {"65,536 bytes: the low 16 bits read nothing",
+       [] {
          Bytes d = driver();
          d.resize(65536);
          write_file("CT-VOICE.DRV", d);
-       }, 4, {}, true},
-      {"memory refused", [] {
+       },
+       4,
+       {},
+       true},
+      {"memory refused",
+       [] {
          write_file("CT-VOICE.DRV", driver());
          take_all_memory();
-       }, 5, {}, false},
-      {"card on line 5", [] {
+       },
+       5,
+       {},
+       false},
+      {"card on line 5",
+       [] {
          write_file("CT-VOICE.DRV", driver());
          drv::set_card_irq(5);
-       }, 0, {start_on(2), start_on(3), start_on(5), {drv::STATUS_WORD, 5}}, true},
-      {"card on line 10", [] {
+       },
+       0,
+       {start_on(2), start_on(3), start_on(5), {drv::STATUS_WORD, 5}},
+       true},
+      {"card on line 10",
+       [] {
          write_file("CT-VOICE.DRV", driver());
          drv::set_card_irq(10);
-       }, 3, all_lines, true},
-      {"set to another address", [] { write_file("CT-VOICE.DRV", driver(0x240)); },
-       drv::START_NO_CARD, {start_on(2)}, true},
-      {"no card", [] {
+       },
+       3, all_lines, true},
+      {"set to another address",
+       [] { write_file("CT-VOICE.DRV", driver(0x240)); },
+       drv::START_NO_CARD,
+       {start_on(2)},
+       true},
+      {"no card",
+       [] {
          write_file("CT-VOICE.DRV", driver());
          pc::sound::set_sb_present(false);
-       }, drv::START_NO_CARD, {start_on(2)}, true},
+       },
+       drv::START_NO_CARD,
+       {start_on(2)},
+       true},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -117,7 +142,8 @@ TEST_F(VocPlay, EveryBlockIsReleasedAtTheEndWhateverTheStartsGave) {
     VOCINITDRIVER();
     end_program();
     EXPECT_EQ(largest_free(), ARENA_ALL) << what;
-    for (const auto f : functions_called()) EXPECT_EQ(f, drv::START) << what << ": never uninstalled";
+    for (const auto f : functions_called())
+      EXPECT_EQ(f, drv::START) << what << ": never uninstalled";
     TearDown();
   }
 }
@@ -140,10 +166,10 @@ TEST_F(VocPlay, ExistNeedsAFileThatOpensForReading) {
   EXPECT_FALSE(EXIST(""));
   EXPECT_FALSE(EXIST("absent"));
   EXPECT_FALSE(EXIST("folder"));
-  chmod(path("here").c_str(), 0444);   // an installed, read-only copy
+  chmod(path("here").c_str(), 0444);  // an installed, read-only copy
   EXPECT_TRUE(EXIST("here"));
   chmod(path("here").c_str(), 0222);
-  if (geteuid() != 0) {   // root may read any file
+  if (geteuid() != 0) {  // root may read any file
     EXPECT_FALSE(EXIST("here"));
   }
 }

@@ -12,7 +12,8 @@ class BitPacker {
   explicit BitPacker(std::vector<uint8_t>& out) : out_(out) {}
   void put(uint32_t code, int width) {
     acc_ |= code << bits_;
-    for (bits_ += width; bits_ >= 8; bits_ -= 8, acc_ >>= 8) out_.push_back(static_cast<uint8_t>(acc_));
+    for (bits_ += width; bits_ >= 8; bits_ -= 8, acc_ >>= 8)
+      out_.push_back(static_cast<uint8_t>(acc_));
   }
   void flush() {
     if (bits_ > 0) out_.push_back(static_cast<uint8_t>(acc_));
@@ -53,7 +54,7 @@ std::vector<uint8_t> gif_lzw(const uint8_t* indices, size_t count, int min_code_
   StringTable table;
   table.clear();
   int width = min_code_size + 1;
-  uint32_t last_code = end;   // the last code given a string
+  uint32_t last_code = end;  // the last code given a string
   bits.put(clear, width);
   if (count == 0) {
     bits.put(end, width);

@@ -43,7 +43,8 @@ IndexedImage quantise(const uint8_t* rgb, size_t count) {
   std::unordered_map<uint32_t, size_t> counts;
   for (size_t i = 0, run; i < count; i += run) {
     const uint32_t colour = pixel_at(rgb, i);
-    for (run = 1; i + run < count && pixel_at(rgb, i + run) == colour; ++run) {}
+    for (run = 1; i + run < count && pixel_at(rgb, i + run) == colour; ++run) {
+    }
     counts[colour] += run;
   }
   IndexedImage img{choose_palette(counts), std::vector<uint8_t>(count)};

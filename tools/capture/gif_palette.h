@@ -5,8 +5,8 @@
 #include <vector>
 
 struct IndexedImage {
-  std::vector<uint32_t> palette;   // 0x00RRGGBB
-  std::vector<uint8_t> pixels;     // palette indices
+  std::vector<uint32_t> palette;  // 0x00RRGGBB
+  std::vector<uint8_t> pixels;    // palette indices
 };
 
 // Exact when the picture has at most 256 colours; otherwise the 256 most frequent colours

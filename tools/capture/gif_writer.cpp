@@ -43,10 +43,10 @@ void GifWriter::write_header() {
   file_.write("GIF89a", 6);
   file_.put16(W);
   file_.put16(H);
-  const uint8_t screen[3] = {0x70, 0, 0};   // no global palette: every frame has its own
+  const uint8_t screen[3] = {0x70, 0, 0};  // no global palette: every frame has its own
   file_.write(screen, 3);
-  const uint8_t loop[19] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
-                            3, 1, 0, 0, 0};   // play forever
+  const uint8_t loop[19] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                            'E',  '2',  '.', '0', 3,   1,   0,   0,   0};  // play forever
   file_.write(loop, sizeof loop);
 }
 
@@ -72,10 +72,11 @@ void GifWriter::add_frame(const std::vector<uint8_t>& rgb, uint64_t t_dots) {
   const uint64_t cs = centiseconds(t_dots);
   IndexedImage img = quantise(rgb.data(), static_cast<size_t>(W) * H);
   const std::optional<Rect> r = changed_rect(img);
-  if (!r) return;   // unchanged: the picture shown stays longer
+  if (!r) return;  // unchanged: the picture shown stays longer
   flush_pending(cs);
   for (int y = r->y; y < r->y + r->h; ++y)
-    for (int x = r->x; x < r->x + r->w; ++x) canvas_[y * W + x] = img.palette[img.pixels[y * W + x]];
+    for (int x = r->x; x < r->x + r->w; ++x)
+      canvas_[y * W + x] = img.palette[img.pixels[y * W + x]];
   pending_ = Pending{cs, *r, crop(img, r->x, r->y, r->w, r->h)};
 }
 
@@ -92,7 +93,7 @@ void GifWriter::flush_pending(uint64_t end_cs) {
 }
 
 void GifWriter::write_image(const Pending& p, uint64_t delay_cs) {
-  const uint8_t control[4] = {0x21, 0xF9, 4, 0x04};   // keep the picture under the next one
+  const uint8_t control[4] = {0x21, 0xF9, 4, 0x04};  // keep the picture under the next one
   file_.write(control, 4);
   file_.put16(static_cast<uint16_t>(delay_cs));
   file_.put(0);  // no transparent colour
@@ -109,7 +110,8 @@ void GifWriter::write_image(const Pending& p, uint64_t delay_cs) {
   }
   const int min_code_size = std::max(2, bits);
   file_.put(static_cast<uint8_t>(min_code_size));
-  const std::vector<uint8_t> codes = gif_lzw(p.image.pixels.data(), p.image.pixels.size(), min_code_size);
+  const std::vector<uint8_t> codes = gif_lzw(p.image.pixels.data(), p.image.pixels.size(),
+                                             min_code_size);
   for (size_t at = 0; at < codes.size(); at += 255) {
     const size_t n = std::min<size_t>(255, codes.size() - at);
     file_.put(static_cast<uint8_t>(n));

@@ -30,7 +30,7 @@ class GifWriter {
   struct Pending {
     uint64_t start_cs;
     Rect rect;
-    IndexedImage image;   // the rectangle's pixels only
+    IndexedImage image;  // the rectangle's pixels only
   };
   void write_header();
   void write_image(const Pending& p, uint64_t delay_cs);
@@ -38,6 +38,6 @@ class GifWriter {
   std::optional<Rect> changed_rect(const IndexedImage& img) const;
 
   OutputFile file_;
-  std::vector<uint32_t> canvas_;   // what the animation shows so far
-  std::optional<Pending> pending_; // written once its duration is known
+  std::vector<uint32_t> canvas_;    // what the animation shows so far
+  std::optional<Pending> pending_;  // written once its duration is known
 };

@@ -1,10 +1,10 @@
 #include "tools/capture/progress.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
-constexpr auto QUIET_START = std::chrono::seconds(3);   // short runs print nothing
+constexpr auto QUIET_START = std::chrono::seconds(3);  // short runs print nothing
 constexpr auto TERMINAL_PERIOD = std::chrono::milliseconds(200);
 constexpr auto LOG_PERIOD = std::chrono::seconds(10);
 }  // namespace

@@ -121,11 +121,11 @@ struct VideoWriter::Impl {
     if (!codec || !(encoder = avcodec_alloc_context3(codec))) return false;
     encoder->width = pc::SCREEN_W;
     encoder->height = pc::SCAN_LINES;
-    encoder->pix_fmt = AV_PIX_FMT_0RGB32;   // 0x00RRGGBB words
+    encoder->pix_fmt = AV_PIX_FMT_0RGB32;  // 0x00RRGGBB words
     encoder->sample_aspect_ratio = {5, 3};
     encoder->time_base = FRAME_TIME;
     encoder->framerate = av_inv_q(FRAME_TIME);
-    encoder->gop_size = 70;                 // a key frame each second, for seeking
+    encoder->gop_size = 70;  // a key frame each second, for seeking
     encoder->level = 3;
     encoder->thread_count = 1;
     common_settings(encoder);
@@ -308,7 +308,7 @@ bool VideoWriter::open(const std::string& path, VideoKind kind, int scale, std::
   const char* muxer = kind == VideoKind::Lossless ? "matroska" : lossy_codecs(kind).muxer;
   error = "cannot write " + path;
   if (avformat_alloc_output_context2(&v.format, nullptr, muxer, path.c_str()) < 0) return false;
-  v.format->flags |= AVFMT_FLAG_BITEXACT;   // no dates, no random ids: same input, same bytes
+  v.format->flags |= AVFMT_FLAG_BITEXACT;  // no dates, no random ids: same input, same bytes
   if (!(v.packet = av_packet_alloc())) return false;
   if (!v.open_streams(scale)) {
     error = "cannot set up the video encoders for " + path;

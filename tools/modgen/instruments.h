@@ -11,7 +11,7 @@
 
 namespace modgen {
 
-constexpr double DRUM_RATE = 8287;   // playback rate of a sample at C-2
+constexpr double DRUM_RATE = 8287;  // playback rate of a sample at C-2
 
 inline int8_t to_s8(double v) {
   return static_cast<int8_t>(std::lround(std::clamp(v, -1.0, 1.0) * 127));

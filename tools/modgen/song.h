@@ -25,7 +25,7 @@ struct Bar {
 };
 
 inline int pitch_class(char letter) {
-  static const int from_c[] = {9, 11, 0, 2, 4, 5, 7};   // a b c d e f g
+  static const int from_c[] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
   return from_c[std::tolower(letter) - 'a'];
 }
 
@@ -116,14 +116,17 @@ inline const std::string BEAT = "k.h.s.h.k.h.s.hh", BEAT_B = "k.h.s.hkk.h.s.h.",
 
 inline std::vector<Pattern> song_patterns() {
   auto bar = [](std::string chord, std::string bass, std::string drums, std::string lead,
-                char harmony = 'p') { return Bar{chord, bass, drums, lead, harmony}; };
+                char harmony = 'p') {
+    return Bar{chord, bass, drums, lead, harmony};
+  };
   std::vector<Pattern> ps;
   // 0: intro, pad and hats.
   ps.push_back(make_pattern({bar("Am", NO_BASS, HATS, NO_LEAD), bar("F", NO_BASS, HATS, NO_LEAD),
                              bar("C", NO_BASS, HATS, NO_LEAD), bar("G", NO_BASS, KICKS, NO_LEAD)}));
   // 1: intro, the bass comes in.
-  ps.push_back(make_pattern({bar("Am", BASS_LONG, KICKS, NO_LEAD), bar("F", BASS_LONG, KICKS, NO_LEAD),
-                             bar("C", BASS_LONG, KICKS, NO_LEAD), bar("G", BASS_WALK, FILL, NO_LEAD)}));
+  ps.push_back(
+      make_pattern({bar("Am", BASS_LONG, KICKS, NO_LEAD), bar("F", BASS_LONG, KICKS, NO_LEAD),
+                    bar("C", BASS_LONG, KICKS, NO_LEAD), bar("G", BASS_WALK, FILL, NO_LEAD)}));
   // 2: theme, first half.
   ps.push_back(make_pattern({bar("Am", BASS_PULSE, BEAT, "a.......C...b.a."),
                              bar("F", BASS_PULSE, BEAT, "a.......g...f.e."),

@@ -32,9 +32,7 @@ constexpr int EXIT_DISPLAY_LOST = 69;
 
 class DesktopHost final : public Host {
  public:
-  explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) {
-    audio_.open();
-  }
+  explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) { audio_.open(); }
 
   void console_clear() override { console_.clear(); }
   void console_write(std::string_view cp437) override { console_.write(cp437); }
@@ -114,8 +112,8 @@ void DesktopHost::retrace(uint64_t t_dots) {
 
 // The note goes to the error stream, on a line of its own below the console's text.
 void DesktopHost::save_screenshot() {
-  const std::string note =
-      desktop::save_screenshot(run_.screenshots, run_.program, frames_, frame_.data());
+  const std::string note = desktop::save_screenshot(run_.screenshots, run_.program, frames_,
+                                                    frame_.data());
   console_.fresh_line();
   std::fprintf(stderr, "%s\n", note.c_str());
 }

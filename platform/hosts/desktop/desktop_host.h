@@ -12,7 +12,7 @@ namespace pc {
 
 // What the launcher asks of a desktop run.
 struct DesktopRun {
-  std::string program;                   // its name, for the notes on the terminal
+  std::string program;  // its name, for the notes on the terminal
   desktop::WindowStart window;
   std::filesystem::path screenshots;     // where F12 saves its pictures
   desktop::KeyRecorder* keys = nullptr;  // takes every character the demo reads, if set

@@ -43,7 +43,7 @@ bool set_value(LaunchOptions& o, const std::string& name, const std::string& val
 std::optional<LaunchOptions> parse_launch_options(int argc, const char* const* argv,
                                                   std::string& error) {
   LaunchOptions o;
-  std::optional<bool> fullscreen;   // the last of --window and --fullscreen
+  std::optional<bool> fullscreen;  // the last of --window and --fullscreen
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     std::optional<std::string> value;

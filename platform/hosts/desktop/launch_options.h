@@ -8,18 +8,18 @@ namespace pc::desktop {
 
 // Who is being launched: the name and version that --help and --version print.
 struct ProgramInfo {
-  const char* name;      // "trilumod"
-  const char* version;   // "1.50"
-  const char* summary;   // one line: what this program is
+  const char* name;     // "trilumod"
+  const char* version;  // "1.50"
+  const char* summary;  // one line: what this program is
 };
 
 struct LaunchOptions {
   bool help = false, version = false;
-  std::string data;          // the data folder; empty: the current or the installed one
-  bool fullscreen = true;    // the start state of the Alt+Enter toggle
-  int scale = 0;             // window size in multiples of 320x240; 0: the largest that fits
-  std::string record_keys;   // the key script to write; empty: none
-  std::string screenshots;   // the folder for F12's pictures; empty: the current folder
+  std::string data;         // the data folder; empty: the current or the installed one
+  bool fullscreen = true;   // the start state of the Alt+Enter toggle
+  int scale = 0;            // window size in multiples of 320x240; 0: the largest that fits
+  std::string record_keys;  // the key script to write; empty: none
+  std::string screenshots;  // the folder for F12's pictures; empty: the current folder
 };
 
 constexpr int MAX_SCALE = 16;

@@ -33,11 +33,15 @@ void hint_data_folder(const ProgramInfo& p, const std::string& file, bool folder
   std::error_code ec;
   const std::string here = fs::current_path(ec).string();
   if (folder_named)
-    std::fprintf(stderr, "%s: cannot read %s in %s, the folder named with --data: name the "
-                 "folder that holds the data files\n", p.name, file.c_str(), here.c_str());
+    std::fprintf(stderr,
+                 "%s: cannot read %s in %s, the folder named with --data: name the "
+                 "folder that holds the data files\n",
+                 p.name, file.c_str(), here.c_str());
   else
-    std::fprintf(stderr, "%s: cannot read %s in %s: cd to the folder that holds the data "
-                 "files, or name it with --data DIR\n", p.name, file.c_str(), here.c_str());
+    std::fprintf(stderr,
+                 "%s: cannot read %s in %s: cd to the folder that holds the data "
+                 "files, or name it with --data DIR\n",
+                 p.name, file.c_str(), here.c_str());
 }
 
 int cannot_write(const ProgramInfo& p, const std::string& what) {
@@ -52,8 +56,10 @@ int print(const ProgramInfo& p, const std::string& text) {
 }
 
 void hint_no_display(const ProgramInfo& p) {
-  std::fprintf(stderr, "%s: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?); "
-               "triluxor-capture runs the demo without one\n", p.name);
+  std::fprintf(stderr,
+               "%s: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?); "
+               "triluxor-capture runs the demo without one\n",
+               p.name);
 }
 
 }  // namespace
@@ -75,14 +81,14 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   const bool recording = !options->record_keys.empty();
   if (recording && !keys.open(fs::absolute(options->record_keys, ec).string()))
     return cannot_write(p, options->record_keys);
-  const fs::path data =
-      options->data.empty() ? pick_data_folder(PROBE_FILE) : fs::path(options->data);
+  const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE)
+                                              : fs::path(options->data);
   if (chdir(data.c_str()) != 0)
-    return usage_error(p, "cannot enter the data folder " + data.string() + ": " +
-                              std::strerror(errno));
+    return usage_error(
+        p, "cannot enter the data folder " + data.string() + ": " + std::strerror(errno));
 
-  const DesktopRun run{p.name, {options->fullscreen, options->scale}, shots,
-                       recording ? &keys : nullptr};
+  const DesktopRun run{
+      p.name, {options->fullscreen, options->scale}, shots, recording ? &keys : nullptr};
   const DesktopEnd end = run_on_desktop(run, program_main);
   if (!run_error_file().empty()) hint_data_folder(p, run_error_file(), !options->data.empty());
   if (end.no_display) hint_no_display(p);

@@ -31,7 +31,9 @@ std::thread thread_without_signals(std::function<void()> f) {
 }  // namespace
 
 Presenter::Presenter(WindowStart start)
-    : newest_(PICTURE_WORDS), shown_(PICTURE_WORDS), video_(start),
+    : newest_(PICTURE_WORDS),
+      shown_(PICTURE_WORDS),
+      video_(start),
       thread_(thread_without_signals([this] { loop(); })) {}
 
 Presenter::~Presenter() {
@@ -50,11 +52,17 @@ bool Presenter::available() {
 }
 
 void Presenter::open() {
-  on_video_thread([&] { video_.open(); open_ = video_.is_open(); });
+  on_video_thread([&] {
+    video_.open();
+    open_ = video_.is_open();
+  });
 }
 
 void Presenter::close() {
-  on_video_thread([&] { video_.close(); open_ = false; });
+  on_video_thread([&] {
+    video_.close();
+    open_ = false;
+  });
 }
 
 void Presenter::show(const uint32_t* scanout) {

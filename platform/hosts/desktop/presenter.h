@@ -44,7 +44,7 @@ class Presenter {
   bool fresh_ = false;
   std::vector<uint32_t> newest_, shown_;
   WindowInput input_;
-  bool open_ = false;   // emulation side's view of the window
+  bool open_ = false;  // emulation side's view of the window
 
   // Used on the presenter's thread only.
   SdlVideo video_;

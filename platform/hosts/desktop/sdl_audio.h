@@ -16,8 +16,8 @@ constexpr unsigned AUDIO_PLAY_OUT_MS = 100;  // at most, at the end of a run
 
 class SdlAudio {
  public:
-  ~SdlAudio();   // plays out what is queued (bounded), then closes the device
-  bool open();   // asks for 48,000 Hz mono S16; true when a device opened
+  ~SdlAudio();  // plays out what is queued (bounded), then closes the device
+  bool open();  // asks for 48,000 Hz mono S16; true when a device opened
   bool is_open() const { return device_ != 0; }
   unsigned rate() const { return rate_; }
   void submit(const int16_t* samples, unsigned n);

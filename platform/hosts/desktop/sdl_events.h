@@ -19,7 +19,7 @@ class WindowEvents {
   void pump(SdlVideo& video, WindowInput& in);
 
  private:
-  bool key_taken_ = false;   // the last key press gave its key itself: drop its text
+  bool key_taken_ = false;  // the last key press gave its key itself: drop its text
 };
 
 }  // namespace pc::desktop

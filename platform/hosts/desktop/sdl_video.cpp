@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/letterbox.h"
 #include "platform/hosts/desktop/x11_loss.h"
-#include "platform/hardware/vga.h"
 
 namespace pc::desktop {
 
@@ -30,7 +30,8 @@ Rect windowed_size(int scale) {
 // Presenting waits for the screen's refresh, so no picture is torn.
 SDL_Renderer* make_renderer(SDL_Window* w) {
   constexpr Uint32 VSYNC = SDL_RENDERER_PRESENTVSYNC;
-  if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC))
+  if (SDL_Renderer* r = SDL_CreateRenderer(
+          w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC))
     return r;
   return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | VSYNC);
 }
@@ -62,8 +63,8 @@ SDL_Window* SdlVideo::create_window() {
   constexpr Uint32 FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!start_.fullscreen) {
     const Rect size = windowed_size(start_.scale);
-    return SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                            size.h, FLAGS);
+    return SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                            FLAGS);
   }
   // Created over the whole desktop, so that it covers the screen even where no window
   // manager carries out the full-screen request.
@@ -85,8 +86,8 @@ void SdlVideo::open() {
     return;
   }
   // Prescaled copies take the nearest pixel; without them the one scale is the smooth one.
-  SDL_SetTextureScaleMode(scanout_, SDL_RenderTargetSupported(renderer_) ? SDL_ScaleModeNearest
-                                                                         : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(
+      scanout_, SDL_RenderTargetSupported(renderer_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   fullscreen_ = start_.fullscreen;
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   SDL_DisableScreenSaver();

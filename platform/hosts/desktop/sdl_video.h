@@ -12,7 +12,7 @@ namespace pc::desktop {
 // How the window starts (the launcher's --window, --fullscreen and --scale).
 struct WindowStart {
   bool fullscreen = true;
-  int scale = 0;   // the window is scale x (320x240); 0: the largest that fits the desktop
+  int scale = 0;  // the window is scale x (320x240); 0: the largest that fits the desktop
 };
 
 class SdlVideo {
@@ -34,7 +34,7 @@ class SdlVideo {
   SDL_Window* create_window();
 
   WindowStart start_;
-  int tried_ = 0;   // 0 not asked, 1 available, -1 not available
+  int tried_ = 0;  // 0 not asked, 1 available, -1 not available
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* scanout_ = nullptr;

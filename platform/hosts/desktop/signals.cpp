@@ -43,7 +43,7 @@ void on_continue(int) {
 }
 
 void handle(int sig, void (*fn)(int)) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = fn;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_NODEFER;

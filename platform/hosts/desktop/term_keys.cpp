@@ -9,10 +9,11 @@ namespace pc::desktop {
 namespace {
 
 constexpr char ESC = 0x1B;
-constexpr size_t MAX_CSI = 16;   // longer "sequences" are noise, not keys
-constexpr size_t WAIT = 0;       // decode_* result: the token is not complete yet
+constexpr size_t MAX_CSI = 16;  // longer "sequences" are noise, not keys
+constexpr size_t WAIT = 0;      // decode_* result: the token is not complete yet
 
 // Keys of "ESC [ n ~" by n (VT220 and xterm numbering).
+// clang-format off
 std::optional<BiosKey> tilde_key(int n) {
   switch (n) {
     case 1: case 7: return extended(scan::HOME);
@@ -27,6 +28,7 @@ std::optional<BiosKey> tilde_key(int n) {
     default: return std::nullopt;
   }
 }
+// clang-format on
 
 // Keys named by the final letter of "ESC [ ... X" or "ESC O X".
 std::optional<BiosKey> letter_key(char final) {
@@ -37,8 +39,11 @@ std::optional<BiosKey> letter_key(char final) {
     case 'D': return extended(scan::LEFT);
     case 'H': return extended(scan::HOME);
     case 'F': return extended(scan::END);
-    case 'P': case 'Q': case 'R': case 'S': return function_key(final - 'P' + 1);
-    case 'Z': return extended(scan_code::TAB);   // Shift+Tab
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return function_key(final - 'P' + 1);
+    case 'Z': return extended(scan_code::TAB);  // Shift+Tab
     default: return std::nullopt;
   }
 }
@@ -106,14 +111,14 @@ size_t TermKeyDecoder::decode_escape(size_t at, bool final, std::vector<BiosKey>
     out.push_back(*alt);
     return 2;
   }
-  out.push_back(KEY_ESC);   // Esc itself; what follows is decoded on its own
+  out.push_back(KEY_ESC);  // Esc itself; what follows is decoded on its own
   return 1;
 }
 
 // "ESC [ params final": parameters are digits and ';', the first number selects the key.
 size_t TermKeyDecoder::decode_csi(size_t at, std::vector<BiosKey>& out) {
   size_t i = at + 2;
-  if (i < buf_.size() && buf_[i] == '[') {   // Linux console F1..F5: "ESC [ [ A".."E"
+  if (i < buf_.size() && buf_[i] == '[') {  // Linux console F1..F5: "ESC [ [ A".."E"
     if (i + 1 >= buf_.size()) return WAIT;
     const char c = buf_[i + 1];
     if (c >= 'A' && c <= 'E') out.push_back(function_key(c - 'A' + 1));
@@ -132,7 +137,7 @@ size_t TermKeyDecoder::decode_csi(size_t at, std::vector<BiosKey>& out) {
       put(c == '~' ? tilde_key(first) : letter_key(c), out);
       return i - at + 1;
     } else if (c < 0x20 || c > 0x3F) {
-      return i - at;   // not a key sequence: drop what was read of it
+      return i - at;  // not a key sequence: drop what was read of it
     }
   }
   if (i - at >= MAX_CSI) return i - at;
@@ -142,7 +147,7 @@ size_t TermKeyDecoder::decode_csi(size_t at, std::vector<BiosKey>& out) {
 size_t TermKeyDecoder::decode_utf8(size_t at, bool final, std::vector<BiosKey>& out) {
   const auto lead = static_cast<uint8_t>(buf_[at]);
   const size_t len = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-  if (len == 1) return 1;   // a stray continuation byte
+  if (len == 1) return 1;  // a stray continuation byte
   if (at + len > buf_.size()) return final ? buf_.size() - at : WAIT;
   const std::u32string u = utf8_decode(std::string_view(buf_).substr(at, len));
   if (u.size() != 1) return 1;

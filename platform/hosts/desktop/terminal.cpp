@@ -53,7 +53,7 @@ void write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;   // the terminal is gone: nothing more can be shown
+    if (n <= 0) return;  // the terminal is gone: nothing more can be shown
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }

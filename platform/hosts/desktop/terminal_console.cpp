@@ -42,8 +42,10 @@ bool TerminalConsole::poll_keys(bool wait) {
     const bool blocking = wait && keys.empty();
     const size_t room = size_t{KEYBOARD_BUFFER_SIZE} - keys.size();
     std::string bytes;
-    const auto r =
-        terminal::read_waiting(bytes, room, completing ? ESC_WAIT_MS : blocking ? -1 : 0);
+    const auto r = terminal::read_waiting(bytes, room,
+                                          completing ? ESC_WAIT_MS
+                                          : blocking ? -1
+                                                     : 0);
     if (r == terminal::Input::Data) {
       decoder_.feed(bytes, keys);
       continue;

@@ -11,7 +11,7 @@ namespace pc::desktop::x11_loss {
 namespace {
 
 std::atomic<bool> g_lost{false};
-Display* g_display = nullptr;   // SDL's connection, once known
+Display* g_display = nullptr;  // SDL's connection, once known
 
 // SDL catches the errors it expects itself; one that reaches here means the window or the
 // server is gone.
