@@ -8,5 +8,6 @@ site=$(realpath "$1") capture=$(realpath "$2")
 (cd "$here" && npm ci --no-audit --no-fund --silent)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+node "$here/worklet_test.mjs" "$site/worklet.js"
 node "$here/browser_test.mjs" "$site" "$capture" "$here/../../data" "$work"
 cp "$work/web.png" "$site/../web.png"

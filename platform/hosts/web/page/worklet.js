@@ -2,6 +2,10 @@
 // steers the speed and fades over gaps, platform/hosts/audio_stream.h) and reports after each
 // render quantum how much it has played in all, so that the page tops its queue up to the
 // cushion. It starts, and starts again after running dry, only once the cushion is queued.
+// When the page stalls past the cushion, the last level fades out over 5 ms and the sound
+// fades back in when it comes again, so a stall is never a hard step.
+const FADE = Math.round(sampleRate * 0.005);
+
 class TriluOutput extends AudioWorkletProcessor {
   constructor(options) {
     super();
@@ -12,6 +16,9 @@ class TriluOutput extends AudioWorkletProcessor {
     this.played = 0;
     this.playing = false;
     this.dry = 0;         // times it ran dry while playing (at the end of a run, too)
+    this.fadeIn = 0;      // samples of the fade-in already played since the last start
+    this.fadeOut = 0;     // samples of the fade-out still to play
+    this.level = 0;       // the last level played, where a fade-out starts
     this.port.onmessage = (e) => {
       this.chunks.push(e.data);
       this.queued += e.data.length;
@@ -25,8 +32,12 @@ class TriluOutput extends AudioWorkletProcessor {
     while (this.playing && i < out.length && this.chunks.length) {
       const c = this.chunks[0];
       const n = Math.min(out.length - i, c.length - this.offset);
-      for (let k = 0; k < n; ++k) out[i + k] = c[this.offset + k] / 32768;
+      for (let k = 0; k < n; ++k) {
+        const gain = this.fadeIn < FADE ? this.fadeIn++ / FADE : 1;
+        out[i + k] = (gain * c[this.offset + k]) / 32768;
+      }
       i += n;
+      this.level = out[i - 1];
       this.offset += n;
       this.queued -= n;
       this.played += n;
@@ -36,9 +47,15 @@ class TriluOutput extends AudioWorkletProcessor {
       }
     }
     if (i < out.length) {
-      if (this.playing) this.dry++;
+      if (this.playing) {
+        this.dry++;
+        this.fadeOut = FADE;
+        this.fadeIn = 0;
+      }
       this.playing = false;
-      out.fill(0, i);
+      for (; i < out.length; ++i) {
+        out[i] = this.fadeOut > 0 ? (this.level * --this.fadeOut) / FADE : 0;
+      }
     }
     this.port.postMessage({ played: this.played, dry: this.dry });
     return true;
