@@ -16,6 +16,10 @@ WERROR_FLAG = $(if $(WERROR),-DTRILU_WERROR=$(WERROR))
 # The sanitizer build uses clang, so that the checks build with both compilers.
 ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ $(WERROR_FLAG) -DBUILD_TESTING=ON
+# A sanitizer folder configured with another compiler would lose its options when CMake
+# starts its cache anew, and would run the tests without the sanitizers: start it afresh.
+ASAN_FRESH = grep -qs '^CMAKE_CXX_COMPILER:.*clang++$$' $(ASAN_BUILD)/CMakeCache.txt || \
+  rm -rf $(ASAN_BUILD)
 
 .PHONY: all deps deps-test build demo demo-sample check test test-asan format-check golden fuzz \
         soak deb docs clean web web-serve web-test web-bench
@@ -48,6 +52,7 @@ test: deps-test
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps-test
+	@$(ASAN_FRESH)
 	@cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -91,6 +96,7 @@ fuzz: deps-test
 
 # SOAK_FRAMES frames of each program under the sanitizers, both at once.
 soak: deps-test
+	@$(ASAN_FRESH)
 	@cmake -S . -B $(ASAN_BUILD) $(ASAN_CMAKE) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target soak
 	cd $(ASAN_BUILD) && export TRILU_SOURCE=$(CURDIR) && \
