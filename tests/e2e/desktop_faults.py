@@ -50,8 +50,15 @@ class VirtualDisplay:
                                       "1024x768x24", "-nolisten", "tcp"], pass_fds=[w],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
-        ready = select.select([r], [], [], 30)[0]
-        number = os.read(r, 32).decode().strip() if ready else ""
+        # Read up to the line end: the server writes the number and its line end apart, and
+        # ends itself if the pipe is closed between the two.
+        line = b""
+        while b"\n" not in line and select.select([r], [], [], 30)[0]:
+            part = os.read(r, 32)
+            if not part:
+                break
+            line += part
+        number = line.decode().strip() if line.endswith(b"\n") else ""
         os.close(r)
         os.environ["DISPLAY"] = ":" + number
         return bool(number) and subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
