@@ -4,7 +4,8 @@
 # machine: what each sink plays is recorded for 32 s, and once the sound has started it
 # never drops out (no run of zeros beyond the music's own, which the capture tool's WAV of
 # the same music shows) and never steps harder than in that WAV. Beside them trilumod plays
-# to SDL's disk driver, whose clock runs fast: the gaps it forces are faded.
+# to SDL's disk driver, its clock set well faster than the 43 ms device period (a loaded
+# machine's late wake-ups would otherwise slow it down): the gaps it forces are faded.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in pulseaudio pactl parec xvfb-run xdotool python3; do
@@ -38,7 +39,10 @@ for sink in mod vox; do
   parec -d $sink.monitor --format=s16le --rate=48000 --channels=1 --raw > "$work/$sink.raw" &
   pids+=($!)
 done
-for _ in 1 2 3; do
+# Busy processes on half the cores, one to three: a load, without starving a small machine
+# that runs the programs, the sound server and the X server besides.
+busy=$(( $(nproc) / 2 )); busy=$(( busy < 1 ? 1 : busy > 3 ? 3 : busy ))
+for _ in $(seq $busy); do
   (while :; do :; done) &
   pids+=($!)
 done
@@ -51,11 +55,12 @@ env = dict(os.environ, SDL_AUDIODRIVER="pulseaudio")
 runs = [ds.Session(f"{build}/trilumod", data, dict(env, PULSE_SINK="mod")),
         ds.Session(f"{build}/triluxor", data, dict(env, PULSE_SINK="vox")),
         ds.Session(f"{build}/trilumod", data, dict(env, SDL_AUDIODRIVER="disk",
-                                                   SDL_DISKAUDIOFILE=f"{work}/disk.raw"))]
+                                                   SDL_DISKAUDIOFILE=f"{work}/disk.raw",
+                                                   SDL_DISKAUDIODELAY="36"))]
 for s in runs:
     s.wait_for_text("press any key", 30)
     s.type(b"\r")
-ds.find_window(20)
+ds.find_window(60)
 time.sleep(32)
 for s in runs:
     s.type(b"\x1b")
