@@ -1,5 +1,6 @@
 // Emulated time, counted in VGA dot-clock cycles (25.175 MHz) since power-on.
-// The 320x200 mode refreshes every 800 x 449 dots: about 70.086 times per second.
+// The 320x200 mode refreshes every 800 x 449 dots: about 70.086 times per second (the
+// adapter can be set to another rate: refresh.h).
 #pragma once
 #include <cstdint>
 #include <functional>

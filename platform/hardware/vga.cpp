@@ -1,6 +1,7 @@
 #include "platform/hardware/vga.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/hardware/clock.h"
 #include "platform/hardware/memory.h"
@@ -13,20 +14,53 @@ namespace {
 Vga g_vga;
 RetraceStartFn g_retrace_start = nullptr;
 
+// The retrace's place in a frame: lines 412 and 413 of 449, at any refresh rate.
 constexpr uint64_t RETRACE_START = RETRACE_START_LINE * DOTS_PER_LINE;
 constexpr uint64_t RETRACE_END = (RETRACE_START_LINE + RETRACE_LINES) * DOTS_PER_LINE;
 
+// Where the frames lie in time. Frames of one rate start at origin + rate.dots(n); a new rate
+// starts a new origin at a frame start. Time only moves forward, so the current frame does.
+struct FrameClock {
+  Refresh rate;
+  std::optional<Refresh> next_rate;
+  uint64_t origin = 0, count = 0;  // frames of this rate since origin
+  uint64_t start = 0, length = DOTS_PER_FRAME;
+
+  void lay_out() {
+    start = origin + rate.dots(count);
+    length = origin + rate.dots(count + 1) - start;
+  }
+  // Moves the current frame on until it holds t.
+  void reach(uint64_t t) {
+    while (t >= start + length) {
+      ++count;
+      if (next_rate) {
+        origin = start + length;
+        count = 0;
+        rate = *next_rate;
+        next_rate.reset();
+      }
+      lay_out();
+    }
+  }
+  uint64_t retrace_start() const { return start + length * RETRACE_START / DOTS_PER_FRAME; }
+  uint64_t retrace_end() const { return start + length * RETRACE_END / DOTS_PER_FRAME; }
+};
+
+FrameClock g_frames;
+
 bool in_retrace(uint64_t t) {
-  const uint64_t pos = t % DOTS_PER_FRAME;
-  return pos >= RETRACE_START && pos < RETRACE_END;
+  g_frames.reach(t);
+  return t >= g_frames.retrace_start() && t < g_frames.retrace_end();
 }
 
 // The next moment the retrace bit changes after t.
 uint64_t next_edge(uint64_t t) {
-  const uint64_t frame = t - t % DOTS_PER_FRAME, pos = t % DOTS_PER_FRAME;
-  if (pos < RETRACE_START) return frame + RETRACE_START;
-  if (pos < RETRACE_END) return frame + RETRACE_END;
-  return frame + DOTS_PER_FRAME + RETRACE_START;
+  g_frames.reach(t);
+  if (t < g_frames.retrace_start()) return g_frames.retrace_start();
+  if (t < g_frames.retrace_end()) return g_frames.retrace_end();
+  g_frames.reach(g_frames.start + g_frames.length);
+  return g_frames.retrace_start();
 }
 
 // Input status 1: the bit at the time of the read. A poll loop can only see a change once
@@ -89,6 +123,7 @@ Vga& vga() { return g_vga; }
 
 void vga_reset() {
   g_vga = Vga{};
+  g_frames = FrameClock{};
   g_retrace_start = nullptr;
   attach_ports();
 }
@@ -138,5 +173,17 @@ void vga_scanout(uint32_t* out) {
 }
 
 void vga_on_retrace_start(RetraceStartFn f) { g_retrace_start = f; }
+
+void vga_set_refresh(Refresh rate) {
+  g_frames.origin = g_frames.start;
+  g_frames.count = 0;
+  g_frames.rate = rate;
+  g_frames.next_rate.reset();
+  g_frames.lay_out();
+}
+
+void vga_set_next_refresh(Refresh rate) { g_frames.next_rate = rate; }
+
+Refresh vga_refresh() { return g_frames.rate; }
 
 }  // namespace pc

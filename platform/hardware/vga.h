@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/hardware/refresh.h"
+
 namespace pc {
 
 constexpr uint16_t CRTC_INDEX = 0x3D4;
@@ -41,6 +43,14 @@ void vga_scanout(uint32_t* out /* 320 * 400 */);
 // receiver at power-on (after vga_reset, which removes it) and decides what a retrace means.
 using RetraceStartFn = void (*)(uint64_t t_dots);
 void vga_on_retrace_start(RetraceStartFn f);
+
+// The refresh rate, 70.086 Hz after power-on. The capture tool and the desktop host set
+// another one after power-on, before the program runs: it holds from the current frame on.
+void vga_set_refresh(Refresh rate);
+// The rate from the next frame start on: the desktop host's lock to the screen's refresh
+// sets it at each retrace.
+void vga_set_next_refresh(Refresh rate);
+Refresh vga_refresh();
 
 // The standard default palette of the 256-colour mode.
 extern const std::array<std::array<uint8_t, 3>, 256> VGA_DEFAULT_PALETTE;

@@ -1,16 +1,20 @@
 // The VGA's registers as the program reaches them through ports: the default palette of
-// the mode set, the DAC's index stepping, and the CRT controller's 5-bit index.
+// the mode set, the DAC's index stepping, the CRT controller's 5-bit index, and where the
+// retraces fall at the standard and at other refresh rates.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/hardware/ports.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host_headless.h"
 #include "platform/machine.h"
+#include "platform/retrace.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -114,3 +118,51 @@ TEST_F(Vga, CrtcIndexKeepsItsLowFiveBits) {
 }
 
 }  // namespace
+
+// The time of the next read of input status 1 that finds the retrace bit as wanted.
+uint64_t read_until(bool in_retrace) {
+  while (true) {
+    const uint64_t t = pc::clock_now();
+    if (bool(pc::inb(pc::INPUT_STATUS_1) & 0x08) == in_retrace) return t;
+  }
+}
+
+// The times of the next n retrace starts and ends, as a poll of input status 1 sees them.
+std::vector<std::pair<uint64_t, uint64_t>> retraces(int n) {
+  std::vector<std::pair<uint64_t, uint64_t>> out;
+  while (static_cast<int>(out.size()) < n) {
+    const uint64_t start = read_until(true);
+    out.emplace_back(start, read_until(false));
+  }
+  return out;
+}
+
+// Frame k of a rate of f Hz starts at k / f s; its retrace lies on lines 412 and 413 of 449
+// of that frame, as at the standard 800 x 449 dots.
+uint64_t frame_start(uint64_t k, uint64_t mhz) { return k * 25175000 * 1000 / mhz; }
+
+TEST_F(Vga, RetraceKeepsItsPlaceInFramesOfAnyRate) {
+  for (const uint64_t mhz : {70086u, 60000u, 59940u, 75000u}) {
+    SCOPED_TRACE(mhz);
+    pc::machine_reset();
+    if (mhz != 70086) pc::vga_set_refresh(pc::Refresh::of_millihertz(mhz));
+    const auto seen = retraces(3000);
+    for (uint64_t k = 0; k < seen.size(); k += 997) {
+      const uint64_t s = mhz == 70086 ? k * 359200 : frame_start(k, mhz);
+      const uint64_t len = (mhz == 70086 ? (k + 1) * 359200 : frame_start(k + 1, mhz)) - s;
+      EXPECT_EQ(seen[k].first, s + len * 412 / 449) << k;
+      EXPECT_EQ(seen[k].second, s + len * 414 / 449) << k;
+    }
+  }
+}
+
+TEST_F(Vga, NextRefreshTakesOverAtTheNextFrameStart) {
+  // Set at frame 0's retrace, as the desktop host does.
+  pc::on_retrace([] {
+    if (pc::clock_now() < 359200) pc::vga_set_next_refresh(pc::Refresh::of_millihertz(60000));
+  });
+  const auto seen = retraces(3);
+  EXPECT_EQ(seen[0].first, 329600u);
+  EXPECT_EQ(seen[1].first, 359200 + frame_start(1, 60000) * 412 / 449);
+  EXPECT_EQ(seen[2].first, 359200 + frame_start(1, 60000) + frame_start(1, 60000) * 412 / 449);
+}

@@ -1,0 +1,21 @@
+#include "platform/hardware/refresh.h"
+
+#include <numeric>
+
+namespace pc {
+
+Refresh Refresh::of_dots(uint64_t num, uint64_t den) {
+  if (den == 0) den = 1;
+  const uint64_t g = std::gcd(num, den);
+  return g == 0 ? Refresh{} : Refresh{num / g, den / g};
+}
+
+Refresh Refresh::of_millihertz(uint64_t mhz) { return of_dots(DOT_CLOCK_HZ * 1000, mhz ? mhz : 1); }
+
+uint64_t Refresh::dots(uint64_t frames) const {
+  // Frames up to 10^9 times a numerator up to 2.5 * 10^10 need more than 64 bits.
+  __extension__ using u128 = unsigned __int128;
+  return static_cast<uint64_t>(u128{frames} * num / den);
+}
+
+}  // namespace pc
