@@ -1,0 +1,83 @@
+#include "platform/hosts/refresh_lock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pc {
+
+namespace {
+
+constexpr int64_t MEASURE_NS = 1000000000;  // a second of stamps decides
+constexpr int64_t GIVE_UP_NS = 2000000000;  // without a second of stamps by then: unusable
+constexpr double MIN_HZ = 30, MAX_HZ = 240;
+// A usable vsync: most stamps on the line, those close to it.
+constexpr double MIN_INLIER_SHARE = 0.75;
+constexpr double MAX_RMS_PERIODS = 1.0 / 8;
+// The retrace starts at 412/449 of a frame: the frame after it moves the next handover by
+// 37/449 of this frame's length and 412/449 of its own.
+constexpr double HEAD = 412.0 / 449, TAIL = 37.0 / 449;
+// Each frame takes out this share of the distance from the middle of the interval, its length
+// staying within MAX_DEVIATION of n periods so that the motion stays even.
+constexpr double GAIN = 0.25;
+constexpr double MAX_DEVIATION = 0.02;
+constexpr double SETTLED_PERIODS = 0.15;  // distance from the middle counted as settled
+
+}  // namespace
+
+void RefreshLock::vsync(int64_t stamp_ns) {
+  if (state_ == State::unusable) return;
+  note_time(stamp_ns);
+  if (!stamped_) first_stamp_ns_ = stamp_ns, stamped_ = true;
+  fit_.add(stamp_ns);
+  if (state_ == State::measuring && stamp_ns - first_stamp_ns_ >= MEASURE_NS) decide();
+}
+
+double RefreshLock::next_frame_ns(int64_t h_ns, double this_frame_ns) {
+  note_time(h_ns);
+  if (state_ != State::locked_on) return STANDARD_FRAME_NS;
+  double period = fit_.period_ns();
+  // The middle of the span between the latest stamps and the earliest next ones, in refreshes
+  // after a predicted stamp: a frame handed over there is taken at the next stamp, late or not.
+  double middle = 0.5 + (fit_.early_ns() + fit_.late_ns()) / (2 * period);
+  double position = fit_.position(h_ns) - middle;
+  double error = position - std::round(position);
+  errors_[static_cast<size_t>(frames_locked_ % SETTLED_FRAMES)] = error;
+  frames_locked_++;
+  double nominal = n_ * period;
+  double step = nominal - GAIN * error * period;
+  double length = (step - TAIL * this_frame_ns) / HEAD;
+  return std::clamp(length, nominal * (1 - MAX_DEVIATION), nominal * (1 + MAX_DEVIATION));
+}
+
+double RefreshLock::screen_hz() const { return fit_.ready() ? 1e9 / fit_.period_ns() : 0; }
+
+int RefreshLock::refreshes_per_frame() const { return n_; }
+
+bool RefreshLock::locked() const {
+  if (state_ != State::locked_on || frames_locked_ < SETTLED_FRAMES) return false;
+  return std::all_of(errors_.begin(), errors_.end(),
+                     [](double e) { return std::abs(e) < SETTLED_PERIODS; });
+}
+
+// Stamps that never come, or not a second of them, leave no vsync to follow.
+void RefreshLock::note_time(int64_t t_ns) {
+  if (!started_) start_ns_ = t_ns, started_ = true;
+  if (state_ == State::measuring && t_ns - start_ns_ >= GIVE_UP_NS) state_ = State::unusable;
+}
+
+// After a second of stamps: a regular rate within the range is followed, n refreshes a frame,
+// n bringing the frame nearest to the standard one.
+void RefreshLock::decide() {
+  double hz = screen_hz();
+  bool usable = fit_.ready() && hz >= MIN_HZ && hz <= MAX_HZ &&
+                fit_.inlier_share() >= MIN_INLIER_SHARE &&
+                fit_.residual_rms_ns() <= MAX_RMS_PERIODS * fit_.period_ns();
+  if (!usable) {
+    state_ = State::unusable;
+    return;
+  }
+  n_ = std::max(1, static_cast<int>(std::lround(STANDARD_FRAME_NS / fit_.period_ns())));
+  state_ = State::locked_on;
+}
+
+}  // namespace pc

@@ -1,0 +1,82 @@
+// The refresh lock on a simulated screen and presenter (tests/support/refresh_sim.h): once
+// locked, every frame is shown the same number of refreshes, none dropped and none twice, but
+// where the presenter misses a refresh; a screen without vsync is found unusable.
+#include "platform/hosts/refresh_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/refresh_sim.h"
+
+namespace {
+
+using pc::RefreshLock;
+using testing_support::RefreshRun;
+using testing_support::RefreshSim;
+using testing_support::ScreenModel;
+using testing_support::Vsync;
+
+constexpr long CHECKED_FRAMES = 10000;
+constexpr double LOCK_WITHIN_NS = 2e9;
+constexpr double MISSED = 1.0 / 2000;
+
+struct Case {
+  const char* name;
+  ScreenModel screen;
+  int shown;  // refreshes each frame is shown; 0: no usable vsync
+};
+
+const Case CASES[] = {
+    {"60Hz", {60, Vsync::real, 0, MISSED}, 1},
+    {"59_94Hz", {59.94, Vsync::real, 0, MISSED}, 1},
+    {"75Hz", {75, Vsync::real, 0, MISSED}, 1},
+    {"60Hz_wandering", {60, Vsync::real, 0.001, MISSED}, 1},
+    {"144Hz", {144, Vsync::real, 0, MISSED}, 2},
+    {"24Hz", {24, Vsync::real}, 0},
+    {"back_to_back", {60, Vsync::back_to_back}, 0},
+    {"irregular", {60, Vsync::irregular}, 0},
+    {"no_stamps", {60, Vsync::none}, 0},
+};
+
+class RefreshLockSim : public testing::TestWithParam<Case> {};
+
+// The frames not shown `shown` times that no missed refresh near them explains.
+std::string unexplained(const RefreshRun& run, const Case& c) {
+  std::string out;
+  double near_ns = 2.0 * c.shown * 1e9 / c.screen.hz;
+  auto first = static_cast<size_t>(run.first_locked_frame);
+  for (size_t f = first; f < first + CHECKED_FRAMES; f++) {
+    if (run.shown[f] == c.shown) continue;
+    bool missed_near = false;
+    for (int64_t m : run.missed_ns) {
+      missed_near |= std::abs(static_cast<double>(m - run.handover_ns[f])) < near_ns;
+    }
+    if (!missed_near) out += " " + std::to_string(f) + ":" + std::to_string(run.shown[f]);
+  }
+  return out;
+}
+
+TEST_P(RefreshLockSim, EveryFrameShownAlikeOnceLocked) {
+  const Case& c = GetParam();
+  if (c.shown == 0) {
+    // Decided within the measuring time: a second of stamps, or two seconds without them.
+    RefreshRun run = RefreshSim(c.screen, true).run(2.1);
+    EXPECT_EQ(run.state, RefreshLock::State::unusable);
+    return;
+  }
+  RefreshRun run = RefreshSim(c.screen, true).run(2.5 + CHECKED_FRAMES * c.shown / c.screen.hz);
+  ASSERT_EQ(run.state, RefreshLock::State::locked_on);
+  EXPECT_EQ(run.refreshes_per_frame, c.shown);
+  EXPECT_NEAR(run.screen_hz, c.screen.hz, c.screen.hz * (2 * c.screen.wander + 5e-4));
+  ASSERT_GE(run.first_locked_frame, 0);
+  EXPECT_LE(run.handover_ns[static_cast<size_t>(run.first_locked_frame)], LOCK_WITHIN_NS);
+  ASSERT_GE(static_cast<long>(run.shown.size()), run.first_locked_frame + CHECKED_FRAMES);
+  EXPECT_EQ(unexplained(run, c), "") << "frame:times shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RefreshLockSim, testing::ValuesIn(CASES),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
