@@ -27,6 +27,11 @@ constexpr double SETTLED_PERIODS = 0.15;  // distance from the middle counted as
 void RefreshLock::vsync(int64_t stamp_ns) {
   if (state_ == State::unusable) return;
   note_time(stamp_ns);
+  // Stamps closer than a quarter refresh are not refreshes: a hidden window's presents can
+  // return at once. The line through the earlier stamps holds until they come back.
+  bool too_close = state_ == State::locked_on && stamp_ns - last_stamp_ns_ < fit_.period_ns() / 4;
+  last_stamp_ns_ = stamp_ns;
+  if (too_close) return;
   if (!stamped_) first_stamp_ns_ = stamp_ns, stamped_ = true;
   fit_.add(stamp_ns);
   if (state_ == State::measuring && stamp_ns - first_stamp_ns_ >= MEASURE_NS) decide();

@@ -47,6 +47,7 @@ class RefreshLock {
   int64_t start_ns_ = 0;  // the first stamp or retrace
   bool stamped_ = false;
   int64_t first_stamp_ns_ = 0;
+  int64_t last_stamp_ns_ = 0;
   int n_ = 1;
   // The last frames' distances from the middle of their interval, in refreshes.
   std::array<double, SETTLED_FRAMES> errors_{};

@@ -7,9 +7,12 @@ namespace pc {
 
 namespace {
 
-constexpr size_t GUESS_STAMPS = 8;  // numbered by their median interval, before any line
-constexpr size_t MAX_STAMPS = 256;  // a second of a 240 Hz screen
+constexpr size_t GUESS_STAMPS = 8;      // numbered by their median interval, before any line
+constexpr double AGREE_PERIODS = 0.25;  // first stamps this close to a whole number agree
+constexpr size_t MAX_STAMPS = 256;      // a second of a 240 Hz screen
 constexpr int64_t WINDOW_NS = 1000000000;
+// Kept past the window, so that after a pause in the stamps the line goes on from the last ones.
+constexpr size_t MIN_STAMPS = 32;
 // A stamp is off the line when it is further from the median residual than this many robust
 // standard deviations (1.4826 MADs), and never for less than MIN_LIMIT_NS.
 constexpr double LIMIT_SIGMAS = 4.5;
@@ -34,7 +37,8 @@ void VsyncFit::add(int64_t stamp_ns) {
     int64_t number = ready_ ? std::llround(position(stamp_ns)) : window_.back().number + 1;
     window_.push_back({std::max(number, window_.back().number), stamp_ns});
   }
-  while (window_.size() > MAX_STAMPS || window_.back().ns - window_.front().ns > WINDOW_NS) {
+  while (window_.size() > MAX_STAMPS ||
+         (window_.size() > MIN_STAMPS && window_.back().ns - window_.front().ns > WINDOW_NS)) {
     window_.pop_front();
   }
   refit();
@@ -45,19 +49,27 @@ double VsyncFit::position(int64_t t_ns) const {
          (static_cast<double>(t_ns - origin_ns_) - offset_ns_) / period_ns_;
 }
 
-// The first stamps are numbered by their intervals in units of the median interval, so that
-// one late stamp or one missed refresh among them does not throw the numbers off.
+// The first stamps are numbered from the one most others agree with, in units of their median
+// interval: a late stamp or a missed refresh among them cannot throw the numbers off.
 void VsyncFit::start_numbering() {
   std::vector<double> intervals;
   for (size_t i = 1; i < first_.size(); i++) {
     intervals.push_back(static_cast<double>(first_[i] - first_[i - 1]));
   }
   double guess = std::max(1.0, median(intervals));
-  int64_t number = 0;
-  window_.push_back({number, first_[0]});
-  for (size_t i = 1; i < first_.size(); i++) {
-    number += std::max<int64_t>(1, std::llround(intervals[i - 1] / guess));
-    window_.push_back({number, first_[i]});
+  auto refreshes = [&](size_t i, size_t from) {
+    return static_cast<double>(first_[i] - first_[from]) / guess;
+  };
+  size_t best = 0, best_agreeing = 0;
+  for (size_t from = 0; from < first_.size(); from++) {
+    size_t agreeing = 0;
+    for (size_t i = 0; i < first_.size(); i++) {
+      agreeing += std::abs(refreshes(i, from) - std::round(refreshes(i, from))) < AGREE_PERIODS;
+    }
+    if (agreeing > best_agreeing) best = from, best_agreeing = agreeing;
+  }
+  for (size_t i = 0; i < first_.size(); i++) {
+    window_.push_back({std::llround(refreshes(i, best)), first_[i]});
   }
   first_.clear();
 }

@@ -1,6 +1,7 @@
 // The refresh lock on a simulated screen and presenter (tests/support/refresh_sim.h): once
 // locked, every frame is shown the same number of refreshes, none dropped and none twice, but
-// where the presenter misses a refresh; a screen without vsync is found unusable.
+// where the presenter misses a refresh or while the window is hidden; a screen without vsync
+// is found unusable.
 #include "platform/hosts/refresh_lock.h"
 
 #include <gtest/gtest.h>
@@ -29,29 +30,37 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {"60Hz", {60, Vsync::real, 0, MISSED}, 1},
-    {"59_94Hz", {59.94, Vsync::real, 0, MISSED}, 1},
-    {"75Hz", {75, Vsync::real, 0, MISSED}, 1},
-    {"60Hz_wandering", {60, Vsync::real, 0.001, MISSED}, 1},
-    {"144Hz", {144, Vsync::real, 0, MISSED}, 2},
-    {"24Hz", {24, Vsync::real}, 0},
-    {"back_to_back", {60, Vsync::back_to_back}, 0},
-    {"irregular", {60, Vsync::irregular}, 0},
-    {"no_stamps", {60, Vsync::none}, 0},
+    {"60Hz", {.hz = 60, .missed_share = MISSED}, 1},
+    {"59_94Hz", {.hz = 59.94, .missed_share = MISSED}, 1},
+    {"75Hz", {.hz = 75, .missed_share = MISSED}, 1},
+    {"60Hz_wandering", {.hz = 60, .wander = 0.001, .missed_share = MISSED}, 1},
+    {"60Hz_hidden_for_a_while", {.hz = 60, .missed_share = MISSED, .hidden_at_s = 20}, 1},
+    {"100Hz", {.hz = 100, .missed_share = MISSED}, 1},
+    {"120Hz", {.hz = 120, .missed_share = MISSED}, 2},
+    {"144Hz", {.hz = 144, .missed_share = MISSED}, 2},
+    {"24Hz", {.hz = 24}, 0},
+    {"back_to_back", {.vsync = Vsync::back_to_back}, 0},
+    {"irregular", {.vsync = Vsync::irregular}, 0},
+    {"no_stamps", {.vsync = Vsync::none}, 0},
 };
 
 class RefreshLockSim : public testing::TestWithParam<Case> {};
 
-// The frames not shown `shown` times that no missed refresh near them explains.
+// The frames not shown `shown` times that no missed refresh near them explains, nor the
+// window being hidden.
 std::string unexplained(const RefreshRun& run, const Case& c) {
   std::string out;
   double near_ns = 2.0 * c.shown * 1e9 / c.screen.hz;
+  double hidden_from = c.screen.hidden_at_s * 1e9 - near_ns;
+  double hidden_to = (c.screen.hidden_at_s + testing_support::HIDDEN_S) * 1e9 + near_ns;
+  if (c.screen.hidden_at_s < 0) hidden_from = hidden_to = 0;
   auto first = static_cast<size_t>(run.first_locked_frame);
   for (size_t f = first; f < first + CHECKED_FRAMES; f++) {
-    if (run.shown[f] == c.shown) continue;
+    auto handover = static_cast<double>(run.handover_ns[f]);
+    if (run.shown[f] == c.shown || (handover > hidden_from && handover < hidden_to)) continue;
     bool missed_near = false;
     for (int64_t m : run.missed_ns) {
-      missed_near |= std::abs(static_cast<double>(m - run.handover_ns[f])) < near_ns;
+      missed_near |= std::abs(static_cast<double>(m) - handover) < near_ns;
     }
     if (!missed_near) out += " " + std::to_string(f) + ":" + std::to_string(run.shown[f]);
   }

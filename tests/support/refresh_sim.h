@@ -2,9 +2,10 @@
 // line, for the refresh lock's test and figures. The screen refreshes at its true rate (which may
 // wander slowly); the presenter's stamps come late by a jitter, now and then by a few ms more,
 // and now and then it misses a refresh; right after each stamp it takes the newest frame handed
-// over. The machine hands each frame over at its retrace, 412/449 of the way into the frame,
-// paced to wall time at 25.175 MHz and a little late; with the lock, the next frame's length is
-// the lock's, in whole dots.
+// over. While the window is hidden its stamps come back to back and nothing is shown. The
+// machine hands each frame over at its retrace, 412/449 of the way into the frame, paced to wall
+// time at 25.175 MHz and a little late; with the lock, the next frame's length is the lock's, in
+// whole dots.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -23,7 +24,10 @@ struct ScreenModel {
   double wander = 0;            // a slow change of the rate: its relative amplitude, over 20 s
   double missed_share = 0;      // refreshes the presenter misses
   double outlier_share = 0.02;  // stamps a further 2 to 4 ms late
+  double hidden_at_s = -1;      // when the window is hidden for HIDDEN_S, if ever
 };
+
+constexpr double HIDDEN_S = 3;
 
 struct RefreshRun {
   std::vector<int> shown;            // per frame: the screen refreshes that showed it
@@ -45,14 +49,12 @@ class RefreshSim {
   // Runs `seconds` of simulated time; the frames still on screen at the end count as shown.
   RefreshRun run(double seconds) {
     const double end = seconds * 1e9;
-    double vsync = 0;  // the true time of the next refresh
-    double stamp = next_stamp(vsync);
+    double stamp = next_stamp();
     double handover = late_handover();
     while (std::min(stamp, handover) <= end) {
       if (stamp <= handover) {
         present(stamp);
-        vsync += period_at(vsync);
-        stamp = next_stamp(vsync);
+        stamp = next_stamp();
       } else {
         hand_over(handover);
         handover = late_handover();
@@ -75,21 +77,33 @@ class RefreshSim {
 
   double uniform(double lo, double hi) { return std::uniform_real_distribution(lo, hi)(rng_); }
 
-  // The stamp for the refresh at `vsync`, skipping the refreshes the presenter misses; without
-  // vsync, the next of the stamps that come back to back or at random, or none at all.
-  double next_stamp(double& vsync) {
-    if (screen_.vsync == Vsync::back_to_back) return last_stamp_ += uniform(0.05e6, 0.5e6);
+  bool hidden(double t) const {
+    return screen_.hidden_at_s >= 0 && t >= screen_.hidden_at_s * 1e9 &&
+           t < (screen_.hidden_at_s + HIDDEN_S) * 1e9;
+  }
+
+  // The next refresh's stamp, skipping the refreshes the presenter misses; without vsync or
+  // while hidden, the next of the stamps that come back to back or at random, or none at all.
+  double next_stamp() {
+    double quick = last_stamp_ + uniform(0.05e6, 0.5e6);
+    if (screen_.vsync == Vsync::back_to_back || hidden(quick)) return last_stamp_ = quick;
     if (screen_.vsync == Vsync::irregular) return last_stamp_ += uniform(2e6, 30e6);
     if (screen_.vsync == Vsync::none) return HUGE_VAL;
+    while (vsync_ < last_stamp_) next_refresh();  // those of a hidden window
     while (uniform(0, 1) < screen_.missed_share) {
-      out_.missed_ns.push_back(std::llround(vsync));
-      vsync += period_at(vsync);
-      refresh_++;
+      out_.missed_ns.push_back(std::llround(vsync_));
+      next_refresh();
     }
     double late = uniform(0.2e6, 1e6);
     if (uniform(0, 1) < screen_.outlier_share) late += uniform(2e6, 4e6);
+    last_stamp_ = vsync_ + late;
+    next_refresh();
+    return last_stamp_;
+  }
+
+  void next_refresh() {
+    vsync_ += period_at(vsync_);
     refresh_++;
-    return vsync + late;
   }
 
   double wall(int64_t dots) const { return static_cast<double>(dots) * 1e9 / DOT_HZ; }
@@ -99,7 +113,7 @@ class RefreshSim {
   // The presenter takes the newest frame; it is shown from the next refresh on.
   void present(double stamp) {
     lock_.vsync(START_NS + std::llround(stamp));
-    if (newest_ < 0) return;
+    if (newest_ < 0 || hidden(stamp)) return;
     close_showings();
     showing_ = newest_, showing_from_ = refresh_;
   }
@@ -130,6 +144,7 @@ class RefreshSim {
   std::mt19937_64 rng_{20261224};
   RefreshRun out_;
   double last_stamp_ = 0;
+  double vsync_ = 0;  // the true time of the next refresh
   long refresh_ = 0;  // the refreshes so far, missed ones too
   int64_t frame_start_ = 0, frame_dots_ = STANDARD_DOTS;
   long newest_ = -1, showing_ = -1;
