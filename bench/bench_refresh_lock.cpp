@@ -20,11 +20,14 @@ void print_shares(const char* mode, const ScreenModel& screen, bool lock) {
   long counts[4] = {};  // never, once, twice, more
   long frames = 0;
   for (size_t f = 0; f < run.shown.size(); f++) {
-    if (run.handover_ns[f] < FROM_NS || run.handover_ns[f] > FROM_NS + SECONDS * 1e9) continue;
+    auto handover = static_cast<double>(run.handover_ns[f]);
+    if (handover < FROM_NS || handover > FROM_NS + SECONDS * 1e9) continue;
     counts[run.shown[f] < 3 ? run.shown[f] : 3]++;
     frames++;
   }
-  auto share = [&](int i) { return 100.0 * static_cast<double>(counts[i]) / frames; };
+  auto share = [&](int i) {
+    return 100.0 * static_cast<double>(counts[i]) / static_cast<double>(frames);
+  };
   std::printf("%7.2f Hz  %-6s  %6ld  %7.3f %%  %7.3f %%  %7.3f %%  %7.3f %%\n", screen.hz, mode,
               frames, share(1), share(2), share(0), share(3));
 }

@@ -29,7 +29,8 @@ void RefreshLock::vsync(int64_t stamp_ns) {
   note_time(stamp_ns);
   // Stamps closer than a quarter refresh are not refreshes: a hidden window's presents can
   // return at once. The line through the earlier stamps holds until they come back.
-  bool too_close = state_ == State::locked_on && stamp_ns - last_stamp_ns_ < fit_.period_ns() / 4;
+  auto since_last = static_cast<double>(stamp_ns - last_stamp_ns_);
+  bool too_close = state_ == State::locked_on && since_last < fit_.period_ns() / 4;
   last_stamp_ns_ = stamp_ns;
   if (too_close) return;
   if (!stamped_) first_stamp_ns_ = stamp_ns, stamped_ = true;

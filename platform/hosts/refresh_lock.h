@@ -51,7 +51,7 @@ class RefreshLock {
   int n_ = 1;
   // The last frames' distances from the middle of their interval, in refreshes.
   std::array<double, SETTLED_FRAMES> errors_{};
-  int frames_locked_ = 0;
+  int64_t frames_locked_ = 0;
 };
 
 }  // namespace pc

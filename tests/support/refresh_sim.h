@@ -135,7 +135,8 @@ class RefreshSim {
   }
 
   void close_showings() {
-    if (showing_ >= 0) out_.shown[static_cast<size_t>(showing_)] += refresh_ - showing_from_;
+    if (showing_ < 0) return;
+    out_.shown[static_cast<size_t>(showing_)] += static_cast<int>(refresh_ - showing_from_);
   }
 
   ScreenModel screen_;
