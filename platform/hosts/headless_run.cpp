@@ -2,6 +2,7 @@
 
 #include "platform/dos/console.h"
 #include "platform/hardware/keyboard.h"
+#include "platform/hardware/vga.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
 
@@ -16,6 +17,7 @@ void power_on(HeadlessHost& host) {
 
 int run_headless(HeadlessHost& host, const HeadlessRun& run) {
   power_on(host);
+  vga_set_refresh(run.refresh);
   if (run.on_power_on) run.on_power_on();
   long frame = 0;
   on_retrace([&run, &frame] {

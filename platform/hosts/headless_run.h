@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/hardware/refresh.h"
 #include "platform/hosts/host_headless.h"
 
 namespace pc {
@@ -24,6 +25,7 @@ struct HeadlessRun {
   long frames = 1;             // frame N's keyboard step reads Esc
   KeyScript keys;
   std::filesystem::path data;                // the folder the program runs in (empty: here)
+  Refresh refresh;                           // the VGA's rate from frame 0 on
   std::function<void()> on_power_on;         // after the reset, before the program starts
   std::function<void(long frame)> on_frame;  // at each retrace (after the wait), before keys
 };

@@ -38,6 +38,13 @@ expect 64 "--video takes a file ending in .mkv, .mp4 or .webm" --frames 5 --vide
 expect 64 "--scale takes 5 or 10" --frames 5 --video x.mp4 --scale 7
 expect 64 "--scale is for .mp4 and .webm" --frames 5 --video x.mkv --scale 5
 expect 64 "--wav holds at most 3135608 frames" --frames 3135609 --wav x.wav
+# A WAV holds (2^32 - 1 - 36) / 2 samples: at 60 Hz, 800 a frame.
+expect 64 "--wav holds at most 2684354 frames" --frames 2684355 --wav x.wav --refresh 60
+expect 64 "--refresh takes a rate in hertz from 30 to 240 with at most three decimals, not 29.999" \
+  --frames 5 --refresh 29.999
+expect 64 "--refresh takes a rate in hertz from 30 to 240 with at most three decimals, not 6e1" \
+  --frames 5 --refresh 6e1
+expect 64 "missing value after --refresh" --frames 5 --refresh
 expect 64 "unknown argument --bogus" --frames 5 --bogus
 # Inputs that cannot be read.
 expect 66 "cannot read the key script $work/none.keys" --frames 5 --keys "@$work/none.keys"

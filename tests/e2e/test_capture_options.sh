@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$capture" --help >"$work/help.txt"
 for option in --build --data --frames --keys --dump --png --gif --every --video --scale --wav \
-  --no-sound-card --version; do
+  --refresh --no-sound-card --version; do
   grep -q -- "$option" "$work/help.txt" || { echo "--help does not name $option"; exit 1; }
 done
 [ "$("$capture" --version)" = "triluxor-capture 1.0" ] || { echo "--version"; exit 1; }

@@ -9,6 +9,7 @@
 
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
+#include "platform/hosts/refresh_option.h"
 #include "tools/capture/frame_number.h"
 #include "tools/capture/key_script_parser.h"
 #include "tools/capture/wav_writer.h"
@@ -21,7 +22,7 @@ constexpr const char* USAGE =
     "usage: triluxor-capture [--build trilumod|triluxor] [--data DIR] --frames N\n"
     "                        [--keys SCRIPT|@FILE] [--dump FILE] [--png DIR] [--gif FILE]\n"
     "                        [--every K] [--video FILE.mkv|.mp4|.webm] [--scale N]\n"
-    "                        [--wav FILE] [--no-sound-card]\n";
+    "                        [--wav FILE] [--refresh HZ] [--no-sound-card]\n";
 
 constexpr const char* HELP =
     "Runs trilumod or triluxor on a headless emulated PC, as fast as it can, for N frames\n"
@@ -41,6 +42,8 @@ constexpr const char* HELP =
     "                     and Opus, at N x 320 by N x 240 pixels\n"
     "  --scale N          that N for .mp4 and .webm: 5 (1600x1200, the default) or 10\n"
     "  --wav FILE         the sound, 16-bit mono at 48,000 Hz\n"
+    "  --refresh HZ       run on a PC whose VGA refreshes at HZ (30 to 240, default 70.086):\n"
+    "                     the demo at that frame rate, the music at its own speed\n"
     "  --no-sound-card    remove the Sound Blaster (trilumod plays on the PC speaker)\n"
     "  --help, --version  print this or the version and exit\n"
     "\n"
@@ -81,10 +84,17 @@ pc::KeyScript key_script(const std::string& arg) {
   return keys;
 }
 
-// The longest run a WAV file can hold.
-long wav_max_frames() {
-  return static_cast<long>(WavWriter::MAX_SAMPLES * pc::DOT_CLOCK_HZ /
-                           (uint64_t{pc::sound::RECORD_RATE} * pc::DOTS_PER_FRAME));
+pc::Refresh refresh_rate(const std::string& hz) {
+  const std::optional<pc::Refresh> rate = pc::parse_refresh_hz(hz);
+  if (!rate) usage("--refresh takes " + pc::refresh_hz_expected() + ", not " + hz);
+  return *rate;
+}
+
+// The longest run a WAV file can hold at the run's rate (frames of num / den dots).
+long wav_max_frames(const pc::Refresh& rate) {
+  __extension__ using u128 = unsigned __int128;  // samples x dots x den exceed 64 bits
+  return static_cast<long>(u128{WavWriter::MAX_SAMPLES} * pc::DOT_CLOCK_HZ * rate.den /
+                           (u128{pc::sound::RECORD_RATE} * rate.num));
 }
 
 void check(const CaptureOptions& o, bool scale_given) {
@@ -97,8 +107,8 @@ void check(const CaptureOptions& o, bool scale_given) {
     usage("--video takes a file ending in .mkv, .mp4 or .webm");
   if (scale_given && (r.video.empty() || r.video_kind == VideoKind::Lossless))
     usage("--scale is for .mp4 and .webm videos");
-  if (!r.wav.empty() && o.frames > wav_max_frames())
-    usage("--wav holds at most " + std::to_string(wav_max_frames()) + " frames");
+  if (!r.wav.empty() && o.frames > wav_max_frames(r.refresh))
+    usage("--wav holds at most " + std::to_string(wav_max_frames(r.refresh)) + " frames");
 }
 
 }  // namespace
@@ -135,6 +145,7 @@ CaptureOptions parse_command_line(int argc, char** argv) {
     else if (a == "--video") r.video = value();
     else if (a == "--scale") scale = number(VIDEO_SCALE_STEP, VIDEO_SCALE_MAX), scale_given = true;
     else if (a == "--wav") r.wav = value();
+    else if (a == "--refresh") r.refresh = refresh_rate(value());
     else if (a == "--no-sound-card") o.no_sound_card = true;
     else usage("unknown argument " + a);
   }

@@ -36,6 +36,7 @@ int run_capture(const CaptureOptions& o, pc::HeadlessHost& host,
   run.frames = o.frames;
   run.keys = o.keys;
   run.data = data;
+  run.refresh = o.outputs.refresh;
   run.on_power_on = [&] {
     if (o.no_sound_card) pc::sound::set_sb_present(false);
     recording.start_sound();

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+// The number of the sample at emulated time t_dots (floor), for any time a run can reach.
+uint64_t sample_index(uint64_t t_dots);
+
 class RecordedSound {
  public:
   ~RecordedSound();

@@ -18,11 +18,9 @@
 
 namespace {
 
-uint64_t sample_index(uint64_t t_dots) { return t_dots * 48000 / pc::DOT_CLOCK_HZ; }
-
 // Samples in the WAV: exactly the run's frames.
-uint64_t wav_length(long frames) {
-  return sample_index(static_cast<uint64_t>(frames) * pc::DOTS_PER_FRAME);
+uint64_t wav_length(long frames, const pc::Refresh& refresh) {
+  return sample_index(refresh.dots(static_cast<uint64_t>(frames)));
 }
 
 // One dump record: video memory, DAC, start address and line compare (64,772 bytes).
@@ -64,11 +62,11 @@ bool Recording::open(const RecordingOptions& o, std::string& error) {
   }
   if (!o.video.empty()) {
     video_ = std::make_unique<VideoWriter>();
-    if (!video_->open(o.video, o.video_kind, o.scale, error)) return false;
+    if (!video_->open(o.video, o.video_kind, o.scale, o.refresh, error)) return false;
   }
   if (!o.wav.empty()) {
     wav_ = std::make_unique<WavWriter>();
-    if (!wav_->open(o.wav, wav_length(o.frames), pc::sound::RECORD_RATE,
+    if (!wav_->open(o.wav, wav_length(o.frames, o.refresh), pc::sound::RECORD_RATE,
                     pc::sound::END_FADE_SAMPLES))
       return failed(wav_->error());
   }
@@ -102,7 +100,7 @@ void Recording::record_pictures(long frame) {
   if (!png && !gif_ && !video_) return;
   std::vector<uint32_t> scanout(pc::SCREEN_W * pc::SCAN_LINES);
   pc::vga_scanout(scanout.data());
-  const uint64_t gif_time = uint64_t(frame - o_.every) * pc::DOTS_PER_FRAME;
+  const uint64_t gif_time = o_.refresh.dots(uint64_t(frame - o_.every));
   const bool gif = gif_ && frame % o_.every == 0 && gif_->wants(gif_time);
   const std::vector<uint8_t> picture = png || gif ? scale_scanout(scanout.data())
                                                   : std::vector<uint8_t>{};
@@ -140,8 +138,8 @@ void Recording::record_sound() {
 // frames (and the output filter's delay) so that the sound of every frame is complete.
 void Recording::play_past_the_end() {
   uint64_t end = 0;
-  if (wav_) end = uint64_t(o_.frames) * pc::DOTS_PER_FRAME;
-  if (video_) end = std::max(end, first_frame_time_ + uint64_t(frames_) * pc::DOTS_PER_FRAME);
+  if (wav_) end = o_.refresh.dots(uint64_t(o_.frames));
+  if (video_) end = std::max(end, first_frame_time_ + o_.refresh.dots(uint64_t(frames_)));
   pc::clock_advance_to(std::max(end, pc::clock_now()) + pc::DOT_CLOCK_HZ / 10);
   pc::sound::render_to(pc::clock_now());
 }
@@ -155,7 +153,7 @@ bool Recording::finish(std::string& error) {
     if (!wav_->finish()) fail(wav_->error());
   }
   const long gif_end = frames_ - frames_ % o_.every;
-  if (gif_ && !gif_->finish(uint64_t(gif_end) * pc::DOTS_PER_FRAME)) fail(gif_->error());
+  if (gif_ && !gif_->finish(o_.refresh.dots(uint64_t(gif_end)))) fail(gif_->error());
   if (video_ && !video_->finish(sound_, sound_origin_)) fail(video_->error());
   error = error_;
   return error_.empty();

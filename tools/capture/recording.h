@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/hardware/refresh.h"
 #include "tools/capture/gif_writer.h"
 #include "tools/capture/output_file.h"
 #include "tools/capture/progress.h"
@@ -20,6 +21,7 @@ struct RecordingOptions {
   VideoKind video_kind = VideoKind::Lossless;
   int scale = VIDEO_SCALE_DEFAULT;
   long every = 1, frames = 0;
+  pc::Refresh refresh;  // the run's VGA rate, which times the frames in every file
 };
 
 class Recording {

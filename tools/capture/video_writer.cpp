@@ -9,6 +9,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/hardware/clock.h"
@@ -20,16 +21,14 @@ namespace {
 
 constexpr int SAMPLE_RATE = 48000;
 constexpr AVRational SAMPLE_TIME = {1, SAMPLE_RATE};
-// One refresh, 800 x 449 dots of 1/25,175,000 s, in lowest terms.
-constexpr AVRational FRAME_TIME = {1796, 125875};
-static_assert(pc::DOTS_PER_FRAME * 125875 == pc::DOT_CLOCK_HZ * 1796);
 // A fixed number of encoder threads: the same arguments give the same bytes on any machine.
 constexpr int LOSSY_THREADS = 4;
 
-// Samples from the first refresh to the start of refresh number `frames` (counting from 0).
-int64_t samples_before(int64_t frames) {
-  return static_cast<int64_t>(static_cast<uint64_t>(frames) * pc::DOTS_PER_FRAME * SAMPLE_RATE /
-                              pc::DOT_CLOCK_HZ);
+// One refresh, num / den dots of 1/25,175,000 s, in lowest terms (1796/125875 at 70.086 Hz).
+// Every rate of whole thousandths of a hertz is exact; false for another one.
+bool frame_time_of(const pc::Refresh& refresh, AVRational& time) {
+  return av_reduce(&time.num, &time.den, static_cast<int64_t>(refresh.num),
+                   static_cast<int64_t>(refresh.den * pc::DOT_CLOCK_HZ), INT32_MAX) == 1;
 }
 
 struct LossyCodecs {
@@ -70,6 +69,9 @@ std::string av_error(int code) {
 
 struct VideoWriter::Impl {
   VideoKind kind = VideoKind::Lossless;
+  pc::Refresh refresh;
+  AVRational frame_time = {1, 1};
+  int frames_a_second = 1;  // rounded, for the key frames
   AVFormatContext* format = nullptr;
   AVCodecContext* encoder = nullptr;
   AVCodecContext* sound_encoder = nullptr;  // none: PCM packets
@@ -105,7 +107,7 @@ struct VideoWriter::Impl {
   bool add_video_stream() {
     if (!(video = avformat_new_stream(format, nullptr))) return false;
     if (avcodec_parameters_from_context(video->codecpar, encoder) < 0) return false;
-    video->time_base = FRAME_TIME;
+    video->time_base = frame_time;
     video->avg_frame_rate = encoder->framerate;
     video->sample_aspect_ratio = encoder->sample_aspect_ratio;
     frame = av_frame_alloc();
@@ -123,9 +125,9 @@ struct VideoWriter::Impl {
     encoder->height = pc::SCAN_LINES;
     encoder->pix_fmt = AV_PIX_FMT_0RGB32;  // 0x00RRGGBB words
     encoder->sample_aspect_ratio = {5, 3};
-    encoder->time_base = FRAME_TIME;
-    encoder->framerate = av_inv_q(FRAME_TIME);
-    encoder->gop_size = 70;  // a key frame each second, for seeking
+    encoder->time_base = frame_time;
+    encoder->framerate = av_inv_q(frame_time);
+    encoder->gop_size = frames_a_second;  // a key frame each second, for seeking
     encoder->level = 3;
     encoder->thread_count = 1;
     common_settings(encoder);
@@ -144,9 +146,9 @@ struct VideoWriter::Impl {
     encoder->colorspace = AVCOL_SPC_BT709;
     encoder->color_primaries = AVCOL_PRI_BT709;
     encoder->color_trc = AVCOL_TRC_BT709;
-    encoder->time_base = FRAME_TIME;
-    encoder->framerate = av_inv_q(FRAME_TIME);
-    encoder->gop_size = 140;  // a key frame every two seconds, for seeking
+    encoder->time_base = frame_time;
+    encoder->framerate = av_inv_q(frame_time);
+    encoder->gop_size = 2 * frames_a_second;  // a key frame every two seconds, for seeking
     encoder->thread_count = LOSSY_THREADS;
     common_settings(encoder);
     tune(encoder, kind);
@@ -288,6 +290,11 @@ struct VideoWriter::Impl {
                                 frame->height});
   }
 
+  // Samples from the first refresh to the start of refresh number `n` (counting from 0).
+  int64_t samples_before(int64_t n) const {
+    return static_cast<int64_t>(sample_index(refresh.dots(static_cast<uint64_t>(n))));
+  }
+
   bool open_streams(int scale) {
     if (kind == VideoKind::Lossless) return open_video() && open_audio();
     const LossyCodecs codecs = lossy_codecs(kind);
@@ -299,12 +306,19 @@ struct VideoWriter::Impl {
 VideoWriter::VideoWriter() = default;
 VideoWriter::~VideoWriter() = default;
 
-bool VideoWriter::open(const std::string& path, VideoKind kind, int scale, std::string& error) {
+bool VideoWriter::open(const std::string& path, VideoKind kind, int scale,
+                       const pc::Refresh& refresh, std::string& error) {
   av_log_set_level(AV_LOG_ERROR);
   impl_ = std::make_unique<Impl>();
   Impl& v = *impl_;
   v.kind = kind;
+  v.refresh = refresh;
+  v.frames_a_second = static_cast<int>(std::lround(refresh.hz()));
   path_ = path;
+  if (!frame_time_of(refresh, v.frame_time)) {
+    error = "cannot write " + path + ": a refresh rate no frame rate can say";
+    return false;
+  }
   const char* muxer = kind == VideoKind::Lossless ? "matroska" : lossy_codecs(kind).muxer;
   error = "cannot write " + path;
   if (avformat_alloc_output_context2(&v.format, nullptr, muxer, path.c_str()) < 0) return false;
@@ -329,7 +343,7 @@ bool VideoWriter::add_frame(const uint32_t* scanout, const RecordedSound& sound,
   Impl& v = *impl_;
   // The recording trails emulated time by its filter's delay: what is missing comes later.
   const int64_t recorded = sound.end() > origin ? static_cast<int64_t>(sound.end() - origin) : 0;
-  if (!v.write_sound(sound, origin, std::min(samples_before(v.frames), recorded), false))
+  if (!v.write_sound(sound, origin, std::min(v.samples_before(v.frames), recorded), false))
     return false;
   if (!v.check(av_frame_make_writable(v.frame))) return false;
   v.fill_picture(scanout);
@@ -342,7 +356,7 @@ uint64_t VideoWriter::sound_written() const { return static_cast<uint64_t>(impl_
 bool VideoWriter::finish(const RecordedSound& sound, uint64_t origin) {
   Impl& v = *impl_;
   bool ok = v.encode(v.encoder, v.video, nullptr) &&
-            v.write_sound(sound, origin, samples_before(v.frames), true) &&
+            v.write_sound(sound, origin, v.samples_before(v.frames), true) &&
             (!v.sound_encoder || v.finish_sound()) && v.check(av_write_trailer(v.format));
   if (v.format->pb && v.format->pb->error < 0) ok = v.check(v.format->pb->error) && false;
   const bool closed = v.check(avio_closep(&v.format->pb));

@@ -3,12 +3,14 @@
 //        picture is 4:3) and the sound as 16-bit PCM, in Matroska;
 //  .mp4  H.264 and AAC, .webm VP9 and Opus: square pixels, every scan-line pixel a whole
 //        block, at N x 320 by N x 240.
-// Pictures come at 70.086 a second, the sound at 48,000 Hz mono, in step with them.
+// Pictures come at the run's refresh rate (70.086 a second unless set), the sound at
+// 48,000 Hz mono, in step with them.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/hardware/refresh.h"
 #include "tools/capture/recorded_sound.h"
 #include "tools/capture/video_kind.h"
 
@@ -16,8 +18,9 @@ class VideoWriter {
  public:
   VideoWriter();
   ~VideoWriter();
-  // Opens the file and its encoders; false with the reason.
-  bool open(const std::string& path, VideoKind kind, int scale, std::string& error);
+  // Opens the file and its encoders for pictures at the given rate; false with the reason.
+  bool open(const std::string& path, VideoKind kind, int scale, const pc::Refresh& refresh,
+            std::string& error);
   // The next refresh (320 * 400 pixels, 0x00RRGGBB). Sample `origin` of the sound is the
   // first refresh's moment; the sound recorded up to this refresh goes in first.
   bool add_frame(const uint32_t* scanout, const RecordedSound& sound, uint64_t origin);

@@ -7,7 +7,8 @@ struct VideoWriter::Impl {};
 VideoWriter::VideoWriter() = default;
 VideoWriter::~VideoWriter() = default;
 
-bool VideoWriter::open(const std::string& path, VideoKind, int, std::string& error) {
+bool VideoWriter::open(const std::string& path, VideoKind, int, const pc::Refresh&,
+                       std::string& error) {
   path_ = path;
   error = "video output not built (FFmpeg's development libraries were missing): " + path;
   return false;
