@@ -15,6 +15,10 @@ Scenarios:
             recorded key script ends on the same frame and shows the screenshot's picture
   readonly  triluxor in a read-only copy of its data plays its sample (SDL's disk audio);
             as root the run is made as the user nobody, for whom the copy is read-only
+  refresh   the demo's frame rate, from the recorded frames of two keys 4 s apart: 70.086
+            by default, 60 with --refresh 60; --refresh screen where the renderer is told
+            not to wait for vsync says so in one line and keeps 70.086, and with the
+            virtual server's paced presents follows their pace
 """
 import array
 import os
@@ -247,6 +251,62 @@ def readonly(work):
     if level < 8000:
         ds.fail(f"triluxor in a read-only copy of its data is silent (peak {level})")
     print(f"ok: readonly (peak {level}{', as nobody' if as_user else ''})")
+
+
+def frame_rate(work, args, env):
+    """Frames per second between two keys typed 4 s apart in the window, and what the
+    error stream said."""
+    keys = os.path.join(work, "keys.txt")
+    err = os.path.join(work, "stderr")
+    command = [os.path.join(BUILD, "trilumod"), "--window", "--scale", "1", "--record-keys",
+               keys, *args]
+    with open(err, "wb") as err_file:
+        s = ds.Session(command, DATA, dict(os.environ, SDL_AUDIODRIVER="dummy", **env),
+                       stderr=err_file)
+        s.wait_for_text("press any key", 30)
+        s.type(b"\r")
+        wid = ds.find_window(60)
+        time.sleep(2.0)   # past the measuring of the screen's refresh
+        wid = ds.find_window(5)
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=10)
+        typed = []
+        for _ in range(2):
+            typed.append(time.monotonic())
+            subprocess.run(["xdotool", "key", "s"], check=True, timeout=10)
+            time.sleep(4.0)
+        ds.press(wid, "Escape")
+        ds.expect_clean_end(s, 0)
+    frames = [f for f, key in read_key_script(keys) if key == "s"]
+    if len(frames) != 2:
+        ds.fail(f"trilumod {args}: the recorded keys are {read_key_script(keys)}")
+    return (frames[1] - frames[0]) / (typed[1] - typed[0]), open(err).read()
+
+
+NO_VSYNC_NOTE = ("trilumod: the screen gives no usable vsync; --refresh screen runs at the "
+                 "standard 70.086 Hz\n")
+
+
+def refresh(work):
+    for args, env, want, note in (
+            ([], {}, 70.086, ""),
+            (["--refresh", "60"], {}, 60.0, ""),
+            (["--refresh=screen"], {"SDL_RENDER_VSYNC": "0"}, 70.086, NO_VSYNC_NOTE)):
+        rate, said = frame_rate(work, args, env)
+        if abs(rate - want) > want * 0.03:
+            ds.fail(f"trilumod {args} ran {rate:.2f} frames a second, not {want}")
+        if said != note:
+            ds.fail(f"trilumod {args}: the error stream said {said!r}")
+        print(f"ok: refresh {args} {env}: {rate:.2f} frames a second")
+    # With vsync asked for, SDL paces the virtual server's presents by a timer of its own:
+    # the demo follows that pace, or says that it cannot and keeps the standard rate.
+    rate, said = frame_rate(work, ["--refresh", "screen"], {})
+    if said == NO_VSYNC_NOTE:
+        if abs(rate - 70.086) > 70.086 * 0.03:
+            ds.fail(f"--refresh screen fell back, yet ran {rate:.2f} frames a second")
+    elif said or not 30 <= rate <= 68:
+        ds.fail(f"--refresh screen ran {rate:.2f} frames a second and said {said!r}")
+    print(f"ok: refresh --refresh screen on the virtual server: {rate:.2f} frames a second"
+          f"{' (no usable vsync)' if said else ''}")
 
 
 def main():

@@ -57,6 +57,12 @@ TEST(LaunchOptions, ValuesAndWindowStart) {
     EXPECT_FALSE(o->help || o->version);
   }
   std::string error;
+  EXPECT_EQ(parse({}, error)->refresh.kind, pc::desktop::RefreshChoice::standard);
+  EXPECT_EQ(parse({"--refresh", "screen"}, error)->refresh.kind,
+            pc::desktop::RefreshChoice::screen);
+  const auto fixed = parse({"--refresh=59.94"}, error);
+  EXPECT_EQ(fixed->refresh.kind, pc::desktop::RefreshChoice::fixed);
+  EXPECT_EQ(fixed->refresh.rate.dots(2997), 50u * 25175000);  // 2,997 frames of 1/59.94 s: 50 s
   EXPECT_TRUE(parse({"-h"}, error)->help);
   EXPECT_TRUE(parse({"--version", "--window"}, error)->version);
 }
@@ -70,6 +76,9 @@ TEST(LaunchOptions, UsageErrorsNameTheArgument) {
       {{"--scale", "17"}, "17"},
       {{"--scale", "2x"}, "2x"},
       {{"--scale"}, "--scale"},
+      {{"--refresh", "Screen"}, "Screen"},
+      {{"--refresh", "300"}, "300"},
+      {{"--refresh"}, "--refresh"},
       {{"--data"}, "--data"},
       {{"--data="}, "--data"},
       {{"--record-keys"}, "--record-keys"},

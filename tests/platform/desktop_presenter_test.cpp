@@ -1,5 +1,6 @@
 // The presenter's thread on SDL's offscreen video driver: the window opens and closes on
-// request, pictures are handed over, and the window's keys and close request come back.
+// request, pictures are handed over, the window's keys and close request come back, and
+// following the screen stamps its presents.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -77,6 +78,22 @@ TEST_F(PresenterTest, ManyPicturesFasterThanTheScreenAndReopening) {
   presenter_.open();
   EXPECT_TRUE(presenter_.is_open());
   EXPECT_TRUE(presenter_.take_input().keys.empty());
+}
+
+// The offscreen driver has no vsync, so its presents come back at once: following the screen
+// must still not spin faster than one present a millisecond, and must stop when switched off.
+TEST_F(PresenterTest, FollowingTheScreenStampsEveryPresentWithoutNewPictures) {
+  presenter_.show(picture_.data());
+  presenter_.follow_screen(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::vector<int64_t> stamps = presenter_.take_vsync_stamps();
+  ASSERT_GE(stamps.size(), 10u);
+  EXPECT_LE(stamps.size(), 201u);
+  for (size_t i = 1; i < stamps.size(); ++i) EXPECT_GE(stamps[i] - stamps[i - 1], 1000000) << i;
+  presenter_.follow_screen(false);
+  presenter_.take_vsync_stamps();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(presenter_.take_vsync_stamps().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/dos/console.h"
@@ -11,6 +12,7 @@
 #include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/presenter.h"
 #include "platform/hosts/desktop/quiet_libs.h"
+#include "platform/hosts/desktop/screen_follow.h"
 #include "platform/hosts/desktop/screenshot.h"
 #include "platform/hosts/desktop/sdl_audio.h"
 #include "platform/hosts/desktop/signals.h"
@@ -32,7 +34,12 @@ constexpr int EXIT_DISPLAY_LOST = 69;
 
 class DesktopHost final : public Host {
  public:
-  explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) { audio_.open(); }
+  explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) {
+    audio_.open();
+    if (run.refresh.kind == RefreshChoice::screen)
+      follow_.emplace(presenter_,
+                      [this](const std::string& text) { note(run_.program + ": " + text); });
+  }
 
   void console_clear() override { console_.clear(); }
   void console_write(std::string_view cp437) override { console_.write(cp437); }
@@ -82,6 +89,7 @@ class DesktopHost final : public Host {
 
  private:
   void save_screenshot();
+  void note(const std::string& text);
 
   const DesktopRun& run_;
   uint64_t frames_ = 0;
@@ -90,17 +98,20 @@ class DesktopHost final : public Host {
   SdlAudio audio_;
   Presenter presenter_;
   Pacer pacer_;
+  std::optional<ScreenFollow> follow_;
   bool close_pending_ = false;
   std::vector<uint32_t> frame_ = std::vector<uint32_t>(SCREEN_W * SCAN_LINES);
 };
 
 void DesktopHost::retrace(uint64_t t_dots) {
   ++frames_;
-  sleep_until_ns(pacer_.due(t_dots, monotonic_now_ns()));
+  const int64_t due = pacer_.due(t_dots, monotonic_now_ns());
+  sleep_until_ns(due);
   if (x11_loss::lost()) console::force_escape();
   if (!presenter_.is_open() || close_pending_) return;
   vga_scanout(frame_.data());
   presenter_.show(frame_.data());
+  if (follow_) follow_->retrace(due);
   const WindowInput in = presenter_.take_input();
   if (in.screenshot) save_screenshot();
   for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
@@ -110,12 +121,14 @@ void DesktopHost::retrace(uint64_t t_dots) {
   }
 }
 
-// The note goes to the error stream, on a line of its own below the console's text.
 void DesktopHost::save_screenshot() {
-  const std::string note = desktop::save_screenshot(run_.screenshots, run_.program, frames_,
-                                                    frame_.data());
+  note(desktop::save_screenshot(run_.screenshots, run_.program, frames_, frame_.data()));
+}
+
+// A note goes to the error stream, on a line of its own below the console's text.
+void DesktopHost::note(const std::string& text) {
   console_.fresh_line();
-  std::fprintf(stderr, "%s\n", note.c_str());
+  std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 // Puts the terminal and the signal handlers back however the program ends.
@@ -145,6 +158,7 @@ DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& pro
   DesktopHost h(run);
   set_host(&h);
   machine_reset();
+  if (run.refresh.kind == RefreshChoice::fixed) vga_set_refresh(run.refresh.rate);
   if (run.keys) console::on_key_read([&](uint8_t ch) { run.keys->key(h.frames(), ch); });
   const int code = program();
   machine_end_run();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/hosts/desktop/key_recorder.h"
+#include "platform/hosts/desktop/launch_options.h"
 #include "platform/hosts/desktop/sdl_video.h"
 
 namespace pc {
@@ -16,6 +17,7 @@ struct DesktopRun {
   desktop::WindowStart window;
   std::filesystem::path screenshots;     // where F12 saves its pictures
   desktop::KeyRecorder* keys = nullptr;  // takes every character the demo reads, if set
+  desktop::RefreshChoice refresh;        // the emulated VGA's refresh rate
 };
 
 struct DesktopEnd {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/hosts/data_folder.h"
+#include "platform/hosts/refresh_option.h"
 
 namespace pc::desktop {
 
@@ -15,7 +16,17 @@ bool is_flag(const std::string& name) {
 
 bool takes_value(const std::string& name) {
   return name == "--data" || name == "--record-keys" || name == "--screenshots" ||
-         name == "--scale";
+         name == "--scale" || name == "--refresh";
+}
+
+bool parse_refresh(const std::string& v, RefreshChoice& refresh) {
+  if (v == "screen") {
+    refresh = {RefreshChoice::screen, {}};
+    return true;
+  }
+  const auto rate = parse_refresh_hz(v);
+  if (rate) refresh = {RefreshChoice::fixed, *rate};
+  return rate.has_value();
 }
 
 bool parse_scale(const std::string& v, int& scale) {
@@ -32,7 +43,10 @@ bool set_value(LaunchOptions& o, const std::string& name, const std::string& val
   else if (name == "--data") o.data = value;
   else if (name == "--record-keys") o.record_keys = value;
   else if (name == "--screenshots") o.screenshots = value;
-  else if (!parse_scale(value, o.scale))
+  else if (name == "--refresh") {
+    if (!parse_refresh(value, o.refresh))
+      error = "--refresh takes screen or " + refresh_hz_expected() + ", not " + value;
+  } else if (!parse_scale(value, o.scale))
     error = "--scale takes a whole number from 1 to " + std::to_string(MAX_SCALE) + ", not " +
             value;
   return error.empty();
@@ -85,6 +99,11 @@ std::string usage_text(const ProgramInfo& p) {
          "  --record-keys FILE  write the keys the demo reads, with their frame numbers, as\n"
          "                      a key script for triluxor-capture --keys\n"
          "  --screenshots DIR   where F12 saves its pictures (default: the current folder)\n"
+         "  --refresh screen    smooth motion: the emulated VGA refreshes at the screen's\n"
+         "                      rate, so every frame is shown once (at 60 Hz the demo runs\n"
+         "                      at 86 % of its speed; the music keeps its own)\n"
+         "  --refresh HZ        the emulated VGA refreshes HZ times a second, 30 to 240\n"
+         "                      (default: 70.086, the standard VGA's rate)\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/hardware/refresh.h"
+
 namespace pc::desktop {
 
 // Who is being launched: the name and version that --help and --version print.
@@ -13,6 +15,13 @@ struct ProgramInfo {
   const char* summary;  // one line: what this program is
 };
 
+// The emulated VGA's refresh rate (--refresh): the standard 70.086 Hz, a fixed rate, or the
+// screen's own, measured while the demo runs.
+struct RefreshChoice {
+  enum Kind { standard, fixed, screen } kind = standard;
+  Refresh rate;  // for fixed
+};
+
 struct LaunchOptions {
   bool help = false, version = false;
   std::string data;         // the data folder; empty: the current or the installed one
@@ -20,6 +29,7 @@ struct LaunchOptions {
   int scale = 0;            // window size in multiples of 320x240; 0: the largest that fits
   std::string record_keys;  // the key script to write; empty: none
   std::string screenshots;  // the folder for F12's pictures; empty: the current folder
+  RefreshChoice refresh;
 };
 
 constexpr int MAX_SCALE = 16;

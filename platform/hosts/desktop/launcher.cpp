@@ -87,8 +87,11 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
     return usage_error(
         p, "cannot enter the data folder " + data.string() + ": " + std::strerror(errno));
 
-  const DesktopRun run{
-      p.name, {options->fullscreen, options->scale}, shots, recording ? &keys : nullptr};
+  const DesktopRun run{p.name,
+                       {options->fullscreen, options->scale},
+                       shots,
+                       recording ? &keys : nullptr,
+                       options->refresh};
   const DesktopEnd end = run_on_desktop(run, program_main);
   if (!run_error_file().empty()) hint_data_folder(p, run_error_file(), !options->data.empty());
   if (end.no_display) hint_no_display(p);

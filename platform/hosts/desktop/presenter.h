@@ -31,17 +31,25 @@ class Presenter {
   void show(const uint32_t* scanout);
   // The window's keys, close request and screenshot request since the last call.
   WindowInput take_input();
+  // Following the screen (--refresh screen): while the window is open a picture is presented
+  // at every screen refresh, the newest or the last one again, and the instant each present
+  // returns is kept: with vsync, one stamp per refresh. The desktop host switches it.
+  void follow_screen(bool on);
+  std::vector<int64_t> take_vsync_stamps();
 
  private:
   void on_video_thread(const std::function<void()>& job);
   void loop();
   void wait_for_work(std::unique_lock<std::mutex>& lock);
+  void present_turn(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable wake_, job_done_;
   const std::function<void()>* job_ = nullptr;
   bool stopping_ = false;
   bool fresh_ = false;
+  bool follow_screen_ = false;
+  std::vector<int64_t> stamps_;
   std::vector<uint32_t> newest_, shown_;
   WindowInput input_;
   bool open_ = false;  // emulation side's view of the window
@@ -49,6 +57,7 @@ class Presenter {
   // Used on the presenter's thread only.
   SdlVideo video_;
   WindowEvents events_;
+  int64_t last_stamp_ = 0;
   std::thread thread_;
 };
 
