@@ -21,6 +21,10 @@ constexpr double HEAD = 412.0 / 449, TAIL = 37.0 / 449;
 constexpr double GAIN = 0.25;
 constexpr double MAX_DEVIATION = 0.02;
 constexpr double SETTLED_PERIODS = 0.15;  // distance from the middle counted as settled
+// Locked on, stamps that stop fitting a regular line near the locked period for this long
+// mean another screen (the window moved): it is measured anew.
+constexpr int64_t LOST_NS = 500000000;
+constexpr double MAX_PERIOD_CHANGE = 0.01;
 
 }  // namespace
 
@@ -36,6 +40,24 @@ void RefreshLock::vsync(int64_t stamp_ns) {
   if (!stamped_) first_stamp_ns_ = stamp_ns, stamped_ = true;
   fit_.add(stamp_ns);
   if (state_ == State::measuring && stamp_ns - first_stamp_ns_ >= MEASURE_NS) decide();
+  if (state_ == State::locked_on) watch_the_line(stamp_ns);
+}
+
+// The line stays regular and its period near the locked one, or, after LOST_NS of not, the
+// lock starts measuring again, from this stamp on.
+void RefreshLock::watch_the_line(int64_t stamp_ns) {
+  const bool regular = regular_line() &&
+                       std::abs(fit_.period_ns() / locked_period_ns_ - 1) <= MAX_PERIOD_CHANGE;
+  if (regular) off_line_since_ns_ = -1;
+  else if (off_line_since_ns_ < 0) off_line_since_ns_ = stamp_ns;
+  if (off_line_since_ns_ < 0 || stamp_ns - off_line_since_ns_ < LOST_NS) return;
+  *this = RefreshLock{};
+  vsync(stamp_ns);
+}
+
+bool RefreshLock::regular_line() const {
+  return fit_.ready() && fit_.inlier_share() >= MIN_INLIER_SHARE &&
+         fit_.residual_rms_ns() <= MAX_RMS_PERIODS * fit_.period_ns();
 }
 
 double RefreshLock::next_frame_ns(int64_t h_ns, double this_frame_ns) {
@@ -75,14 +97,12 @@ void RefreshLock::note_time(int64_t t_ns) {
 // n bringing the frame nearest to the standard one.
 void RefreshLock::decide() {
   double hz = screen_hz();
-  bool usable = fit_.ready() && hz >= MIN_HZ && hz <= MAX_HZ &&
-                fit_.inlier_share() >= MIN_INLIER_SHARE &&
-                fit_.residual_rms_ns() <= MAX_RMS_PERIODS * fit_.period_ns();
-  if (!usable) {
+  if (!regular_line() || hz < MIN_HZ || hz > MAX_HZ) {
     state_ = State::unusable;
     return;
   }
   n_ = std::max(1, static_cast<int>(std::lround(STANDARD_FRAME_NS / fit_.period_ns())));
+  locked_period_ns_ = fit_.period_ns();
   state_ = State::locked_on;
 }
 

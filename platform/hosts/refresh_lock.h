@@ -40,6 +40,8 @@ class RefreshLock {
 
   void note_time(int64_t t_ns);
   void decide();
+  void watch_the_line(int64_t stamp_ns);
+  bool regular_line() const;
 
   VsyncFit fit_;
   State state_ = State::measuring;
@@ -49,6 +51,8 @@ class RefreshLock {
   int64_t first_stamp_ns_ = 0;
   int64_t last_stamp_ns_ = 0;
   int n_ = 1;
+  double locked_period_ns_ = 0;
+  int64_t off_line_since_ns_ = -1;  // the first stamp off the line while locked on, if any
   // The last frames' distances from the middle of their interval, in refreshes.
   std::array<double, SETTLED_FRAMES> errors_{};
   int64_t frames_locked_ = 0;

@@ -25,6 +25,8 @@ struct ScreenModel {
   double missed_share = 0;      // refreshes the presenter misses
   double outlier_share = 0.02;  // stamps a further 2 to 4 ms late
   double hidden_at_s = -1;      // when the window is hidden for HIDDEN_S, if ever
+  double change_at_s = -1;      // when the window moves to a screen of hz_after, if ever
+  double hz_after = 0;
 };
 
 constexpr double HIDDEN_S = 3;
@@ -72,7 +74,9 @@ class RefreshSim {
 
   double period_at(double t) const {
     const double pi = std::acos(-1.0);
-    return 1e9 / (screen_.hz * (1 + screen_.wander * std::sin(2 * pi * t / 20e9)));
+    const bool moved = screen_.change_at_s >= 0 && t >= screen_.change_at_s * 1e9;
+    const double hz = moved ? screen_.hz_after : screen_.hz;
+    return 1e9 / (hz * (1 + screen_.wander * std::sin(2 * pi * t / 20e9)));
   }
 
   double uniform(double lo, double hi) { return std::uniform_real_distribution(lo, hi)(rng_); }
