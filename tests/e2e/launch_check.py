@@ -62,11 +62,12 @@ def options(work):
         if code != 0 or not text.startswith(f"Usage: {program} ") or "TRILUXOR V" in text:
             ds.fail(f"{program} --help: exit {code}, printed {text!r}")
         for flag in ("--data DIR", "--window", "--fullscreen", "--scale N", "--record-keys FILE",
-                     "--screenshots DIR", "F12"):
+                     "--screenshots DIR", "--refresh screen", "--refresh HZ", "F12"):
             if flag not in text:
                 ds.fail(f"{program} --help does not mention {flag}")
     trilumod = os.path.join(BUILD, "trilumod")
     cases = [(["--scale", "0"], 64, "--scale"), (["--scale"], 64, "--scale"),
+             (["--refresh", "fast"], 64, "--refresh"),
              (["--frobnicate"], 64, "--frobnicate"), (["--window=yes"], 64, "--window"),
              (["--data", os.path.join(work, "absent")], 64, "absent"),
              (["--screenshots", os.path.join(work, "absent")], 64, "absent"),
