@@ -42,11 +42,14 @@ AudioStream::AudioStream(unsigned rate, unsigned device_period)
 
 void AudioStream::push(const int16_t* samples, unsigned n) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  // A device that stopped pulling loses the newest samples; they would be skipped anyway.
-  const unsigned room = static_cast<unsigned>(ring_.size()) - count_;
-  const unsigned take = std::min(n, room);
-  for (unsigned i = 0; i < take; ++i) ring_[(head_ + count_ + i) % ring_.size()] = samples[i];
-  count_ += take;
+  const auto size = static_cast<unsigned>(ring_.size());
+  if (n > size) {  // only the newest can be kept
+    samples += n - size;
+    n = size;
+  }
+  if (n > size - count_) make_room(n - (size - count_));
+  for (unsigned i = 0; i < n; ++i) ring_[(head_ + count_ + i) % size] = samples[i];
+  count_ += n;
   if (state_ != State::PLAYING || finishing_) return;
   const double speed = control_.update(n, count_, target_);
   if (!measured_) stats_.min_fill = stats_.max_fill = count_;
@@ -55,6 +58,17 @@ void AudioStream::push(const int16_t* samples, unsigned n) {
   stats_.max_fill = std::max(stats_.max_fill, count_);
   stats_.min_speed = std::min(stats_.min_speed, speed);
   stats_.max_speed = std::max(stats_.max_speed, speed);
+}
+
+// A device that stopped pulling (or has not started) finds the queue full: the oldest samples
+// go, so that what is queued stays one unbroken stretch up to the newest. Playing, the first
+// samples stay for the fade-out before the skip that follows (and goes past the join).
+void AudioStream::make_room(unsigned d) {
+  const auto size = ring_.size();
+  const unsigned keep = state_ == State::PLAYING ? std::min(fade_, count_ - d) : 0;
+  for (unsigned k = keep; k-- > 0;) ring_[(head_ + d + k) % size] = ring_[(head_ + k) % size];
+  head_ = (head_ + d) % size;
+  count_ -= d;
 }
 
 int16_t AudioStream::next_sample() {

@@ -65,6 +65,7 @@ class AudioStream {
  private:
   enum class State { WAITING, PLAYING, ENDED };
   void resume();
+  void make_room(unsigned d);
   int16_t next_sample();
   void note_underrun();
   void after_pull(unsigned n);

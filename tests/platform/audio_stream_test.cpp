@@ -155,6 +155,22 @@ TEST(AudioStream, AFloodedQueueSkipsBetweenFades) {
   EXPECT_EQ(waiting.queued(), waiting.target() - PERIOD);
 }
 
+// A second and a half of refreshes with no pull overfills the queue: the device must hear an
+// unbroken stretch of the newest sound, whether it had not started yet or stalled playing.
+TEST(AudioStream, ADeviceThatStartsLateOrStallsHearsNoJoin) {
+  const int fade_step = 16384 / int(RATE * STREAM_FADE_MS / 1000) + 1;
+  for (const bool playing : {false, true}) {
+    SCOPED_TRACE(playing ? "stalled while playing" : "started late");
+    Simulation sim;
+    if (playing) sim.run(1, 1.0);
+    for (int i = 0; i < 105; ++i) sim.push_refresh();
+    sim.run(1, 1.0);
+    EXPECT_LE(max_step(sim.heard), TONE_STEP + fade_step);
+    EXPECT_EQ(sim.stream.stats().skips, playing ? 1u : 0u);
+    EXPECT_EQ(sim.stream.stats().underruns, 0u);
+  }
+}
+
 TEST(AudioStream, TheEndPlaysOutWhatIsQueuedThenFadesTheLastLevel) {
   AudioStream stream(RATE, PERIOD);
   std::vector<int16_t> block(2 * PERIOD + 20 * RATE / 1000, 12000);  // a steady level
