@@ -55,10 +55,12 @@ bool Presenter::available() {
 }
 
 void Presenter::open() {
-  on_video_thread([&] {
-    video_.open();
-    open_ = video_.is_open();
-  });
+  {
+    const std::lock_guard lock(mutex_);
+    open_asked_ = true;
+  }
+  open_ = true;
+  wake_.notify_one();
 }
 
 void Presenter::close() {
@@ -108,7 +110,7 @@ void Presenter::on_video_thread(const std::function<void()>& job) {
 }
 
 void Presenter::wait_for_work(std::unique_lock<std::mutex>& lock) {
-  const auto work = [&] { return stopping_ || job_ || fresh_; };
+  const auto work = [&] { return stopping_ || job_ || fresh_ || open_asked_; };
   if (follow_screen_ && video_.is_open()) return;  // the present waits for the refresh
   if (video_.is_open()) wake_.wait_for(lock, EVENT_PERIOD, work);
   else wake_.wait(lock, work);
@@ -120,6 +122,13 @@ void Presenter::loop() {
   std::unique_lock lock(mutex_);
   while (true) {
     wait_for_work(lock);
+    if (open_asked_) {  // before any job, so that a close asked later finds the window
+      open_asked_ = false;
+      lock.unlock();
+      video_.open();
+      lock.lock();
+      continue;
+    }
     if (job_) {
       lock.unlock();
       (*job_)();

@@ -23,9 +23,12 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
 
   bool available();
+  // Asks for the window and returns at once: creating it can take a tenth of a second or
+  // more, which the emulated PC and its sound must not wait for (a monitor takes a while to
+  // show a new mode, too). Pictures handed over before it exists are dropped.
   void open();
-  void close();
-  bool is_open() const { return open_; }
+  void close();                           // returns once the window is gone
+  bool is_open() const { return open_; }  // asked for and not closed
   // Hands over one refresh (400 scan lines of 320 pixels); a newer one replaces a picture
   // not yet shown, so frames are dropped, never delayed.
   void show(const uint32_t* scanout);
@@ -48,6 +51,7 @@ class Presenter {
   const std::function<void()>* job_ = nullptr;
   bool stopping_ = false;
   bool fresh_ = false;
+  bool open_asked_ = false;
   bool follow_screen_ = false;
   std::vector<int64_t> stamps_;
   std::vector<uint32_t> newest_, shown_;
