@@ -15,6 +15,9 @@ constexpr unsigned MAX_TARGET_MS = 250;
 constexpr double GROWTH = 1.5;  // on each underrun
 constexpr double SHRINK = 0.8;  // after each calm stretch
 constexpr unsigned CALM_S = 30;
+// The target starts at this many times the calm one and comes down as after underruns: the
+// start of a run is its busiest moment (the window opening, other programs starting).
+constexpr unsigned START_TARGET = 2;
 constexpr unsigned CAPACITY_S = 1;
 
 int16_t scaled(int16_t v, double gain) { return static_cast<int16_t>(std::lround(v * gain)); }
@@ -35,7 +38,7 @@ AudioStream::AudioStream(unsigned rate, unsigned device_period)
       base_target_(device_period + rate * MARGIN_MS / 1000),
       fade_(std::max(1u, rate * STREAM_FADE_MS / 1000)),
       ring_(size_t{rate} * CAPACITY_S),
-      target_(base_target_),
+      target_(START_TARGET * base_target_),
       control_(rate) {
   stats_.target = target_;
 }

@@ -4,8 +4,9 @@
 //  - Rate control: the device's clock differs a little from the wall clock the emulated PC
 //    follows. The queue asks the sound stage for up to 0.5 % more or fewer samples per
 //    emulated second (inaudible: under 9 cents) so that its fill stays at a target.
-//  - Latency: the target starts at one device period and a refresh with some margin, grows
-//    when the queue runs dry anyway and comes back slowly once the machine is calm.
+//  - Latency: the target is one device period and a refresh with some margin once calm; it
+//    starts at twice that, grows when the queue runs dry anyway and comes back slowly once
+//    the machine is calm.
 //  - Fades: when the queue runs dry, the sound fades out over a few milliseconds and back in
 //    once the queue holds its target again; a queue far too full skips with a fade on both
 //    sides. The device never hears a hard step.

@@ -43,6 +43,7 @@ struct Simulation {
 
   double low = 2, high = 0, sum = 0;  // the speeds asked for since the last reset
   long pushes = 0;
+  unsigned max_fill = 0;  // queued after a push, since the last reset
   void push_refresh() {
     low = std::min(low, stream.speed());
     high = std::max(high, stream.speed());
@@ -54,6 +55,7 @@ struct Simulation {
     std::vector<int16_t> block(n);
     for (auto& s : block) s = tone(made++);
     stream.push(block.data(), n);
+    max_fill = std::max(max_fill, stream.queued());
   }
   void pull(unsigned n = PERIOD) {
     heard.resize(heard.size() + n);
@@ -84,15 +86,15 @@ TEST(RateControl, ADeviceClockFastOrSlowNeitherEmptiesNorFloodsTheQueue) {
   for (double drift : {0.003, -0.003, 0.0}) {
     SCOPED_TRACE(drift);
     Simulation sim;
-    sim.run(60, 1 + drift);  // settling
+    sim.run(150, 1 + drift);  // settling, the start's larger target come down
     const StreamStats settled = sim.stream.stats();
-    sim.low = 2, sim.high = 0, sim.sum = 0, sim.pushes = 0;
+    sim.low = 2, sim.high = 0, sim.sum = 0, sim.pushes = 0, sim.max_fill = 0;
     sim.run(120, 1 + drift);
     const StreamStats s = sim.stream.stats();
     EXPECT_EQ(s.underruns, 0u);
     EXPECT_EQ(s.skips, 0u);
     EXPECT_GE(s.min_fill, PERIOD / 2) << "the queue came near running dry";
-    EXPECT_LE(s.max_fill, 2 * s.target);
+    EXPECT_LE(sim.max_fill, 2 * s.target);
     EXPECT_EQ(s.target, settled.target) << "no underrun, so the latency stays";
     // The speed has found the clock difference and stays near it: the device's pulls of a
     // whole period leave a slow ripple of the measured fill (0.002 is 3.5 cents).
@@ -118,8 +120,11 @@ TEST(RateControl, AClockBeyondTheLimitIsFollowedAtTheLimitWithFadedGaps) {
 // A stalled machine: the queue runs dry, fades, then the latency grows and comes back slowly.
 TEST(AudioStream, AStallFadesOutAndInAndRaisesTheTargetForAWhile) {
   Simulation sim;
-  sim.run(5, 1.0);
-  const unsigned calm_target = sim.stream.target();
+  // One device period and 20 ms once calm, twice that at the start.
+  const unsigned calm_target = PERIOD + RATE * 20 / 1000;
+  EXPECT_EQ(sim.stream.target(), 2 * calm_target);
+  sim.run(150, 1.0);
+  EXPECT_EQ(sim.stream.target(), calm_target);
   sim.run(10, 1.0, 7, 0.2);
   const StreamStats s = sim.stream.stats();
   EXPECT_EQ(s.underruns, 1u);
@@ -129,7 +134,7 @@ TEST(AudioStream, AStallFadesOutAndInAndRaisesTheTargetForAWhile) {
   EXPECT_LE(max_step(sim.heard), TONE_STEP + fade_step);
   // Silence while the queue refills, with no stray sample in it.
   EXPECT_GE(longest_silence(sim.heard), RATE / 10);
-  sim.run(100, 1.0);
+  sim.run(150, 1.0);
   EXPECT_EQ(sim.stream.target(), calm_target) << "back to the calm latency";
   EXPECT_EQ(sim.stream.stats().underruns, 1u);
 }
