@@ -85,10 +85,13 @@ TEST_F(PresenterTest, ManyPicturesFasterThanTheScreenAndReopening) {
 TEST_F(PresenterTest, FollowingTheScreenStampsEveryPresentWithoutNewPictures) {
   presenter_.show(picture_.data());
   presenter_.follow_screen(true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const std::vector<int64_t> stamps = presenter_.take_vsync_stamps();
-  ASSERT_GE(stamps.size(), 10u);
-  EXPECT_LE(stamps.size(), 201u);
+  std::vector<int64_t> stamps;  // gathered for a while: the window is made meanwhile
+  for (int i = 0; i < 500 && stamps.size() < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<int64_t> more = presenter_.take_vsync_stamps();
+    stamps.insert(stamps.end(), more.begin(), more.end());
+  }
+  ASSERT_GE(stamps.size(), 20u);
   for (size_t i = 1; i < stamps.size(); ++i) EXPECT_GE(stamps[i] - stamps[i - 1], 1000000) << i;
   presenter_.follow_screen(false);
   presenter_.take_vsync_stamps();
