@@ -33,13 +33,13 @@ void RefreshLock::vsync(int64_t stamp_ns) {
   note_time(stamp_ns);
   // Stamps closer than a quarter refresh are not refreshes: a hidden window's presents can
   // return at once. The line through the earlier stamps holds until they come back.
-  auto since_last = static_cast<double>(stamp_ns - last_stamp_ns_);
-  bool too_close = state_ == State::locked_on && since_last < fit_.period_ns() / 4;
+  const auto since_last = static_cast<double>(stamp_ns - last_stamp_ns_);
+  const bool too_close = state_ == State::locked_on && since_last < fit_.period_ns() / 4;
   last_stamp_ns_ = stamp_ns;
   if (too_close) return;
-  if (!stamped_) first_stamp_ns_ = stamp_ns, stamped_ = true;
+  if (!first_stamp_ns_) first_stamp_ns_ = stamp_ns;
   fit_.add(stamp_ns);
-  if (state_ == State::measuring && stamp_ns - first_stamp_ns_ >= MEASURE_NS) decide();
+  if (state_ == State::measuring && stamp_ns - *first_stamp_ns_ >= MEASURE_NS) decide();
   if (state_ == State::locked_on) watch_the_line(stamp_ns);
 }
 
@@ -89,8 +89,8 @@ bool RefreshLock::locked() const {
 
 // Stamps that never come, or not a second of them, leave no vsync to follow.
 void RefreshLock::note_time(int64_t t_ns) {
-  if (!started_) start_ns_ = t_ns, started_ = true;
-  if (state_ == State::measuring && t_ns - start_ns_ >= GIVE_UP_NS) state_ = State::unusable;
+  if (!start_ns_) start_ns_ = t_ns;
+  if (state_ == State::measuring && t_ns - *start_ns_ >= GIVE_UP_NS) state_ = State::unusable;
 }
 
 // After a second of stamps: a regular rate within the range is followed, n refreshes a frame,

@@ -7,7 +7,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "platform/hardware/clock.h"
 #include "platform/hosts/vsync_fit.h"
 
 namespace pc {
@@ -21,7 +23,7 @@ class RefreshLock {
   };
 
   // The standard frame, 800 x 449 dots at 25.175 MHz (about 14.27 ms).
-  static constexpr double STANDARD_FRAME_NS = 1e9 * 359200 / 25175000;
+  static constexpr double STANDARD_FRAME_NS = 1e9 * DOTS_PER_FRAME / DOT_CLOCK_HZ;
 
   // The presenter's vsync stamps (monotonic ns), in order.
   void vsync(int64_t stamp_ns);
@@ -45,10 +47,8 @@ class RefreshLock {
 
   VsyncFit fit_;
   State state_ = State::measuring;
-  bool started_ = false;
-  int64_t start_ns_ = 0;  // the first stamp or retrace
-  bool stamped_ = false;
-  int64_t first_stamp_ns_ = 0;
+  std::optional<int64_t> start_ns_;  // the first stamp or retrace
+  std::optional<int64_t> first_stamp_ns_;
   int64_t last_stamp_ns_ = 0;
   int n_ = 1;
   double locked_period_ns_ = 0;
