@@ -5,7 +5,7 @@
 #include "demo/program.h"
 #include "platform/dos/bios.h"
 #include "platform/dos/runtime.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 
 namespace {
 

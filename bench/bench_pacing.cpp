@@ -12,8 +12,8 @@
 
 #include "platform/hardware/clock.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/desktop/presenter.h"
-#include "platform/hosts/pacing.h"
+#include "platform/hosts/desktop/window/presenter.h"
+#include "platform/hosts/realtime/pacing.h"
 #include "tests/support/demo_run.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/desktop/sdl_audio.h"
-#include "platform/hosts/pacing.h"
+#include "platform/hosts/desktop/window/sdl_audio.h"
+#include "platform/hosts/realtime/pacing.h"
 #include "tests/support/demo_run.h"
 
 namespace {

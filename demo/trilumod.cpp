@@ -1,6 +1,6 @@
 // trilumod: the demo with module music.
 #include "demo/program.h"
-#include "platform/hosts/desktop/launcher.h"
+#include "platform/hosts/desktop/launcher/launcher.h"
 
 int main(int argc, char** argv) {
   const pc::desktop::ProgramInfo info{"trilumod", DEMO_VERSION,

@@ -1,6 +1,6 @@
 // triluxor: the demo with a sample loop.
 #include "demo/program.h"
-#include "platform/hosts/desktop/launcher.h"
+#include "platform/hosts/desktop/launcher/launcher.h"
 
 int main(int argc, char** argv) {
   const pc::desktop::ProgramInfo info{"triluxor", DEMO_VERSION,

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 
 namespace fuzzing {
 

@@ -12,7 +12,7 @@
 #include "platform/hardware/sound.h"
 #include "platform/hardware/soundblaster.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host.h"
+#include "platform/hosts/host/host.h"
 #include "platform/libs/modkit.h"
 #include "platform/libs/voicedrv.h"
 #include "platform/retrace.h"
@@ -21,17 +21,12 @@ namespace pc {
 
 namespace {
 
-Host* g_host = nullptr;
-
 double submit_to_host(const int16_t* samples, unsigned n) {
-  g_host->audio_submit(samples, n);
-  return g_host->audio_speed();
+  host().audio_submit(samples, n);
+  return host().audio_speed();
 }
 
 }  // namespace
-
-Host& host() { return *g_host; }
-void set_host(Host* h) { g_host = h; }
 
 void machine_reset() {
   memory_reset();
@@ -42,8 +37,8 @@ void machine_reset() {
   retrace_reset();
   keyboard_clear();
   console::reset();
-  const bool audio = g_host && g_host->audio_available();
-  sound::reset(audio ? g_host->audio_rate() : 0, submit_to_host);
+  const bool audio = host_installed() && host().audio_available();
+  sound::reset(audio ? host().audio_rate() : 0, submit_to_host);
   sound::set_sb_present(audio);
   modkit::reset();
   pic_reset();
@@ -59,5 +54,7 @@ void machine_end_run() {
   sound::render_to(silent);
   host().audio_end();
 }
+
+const std::string& machine_run_error_file() { return run_error_file(); }
 
 }  // namespace pc

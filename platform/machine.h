@@ -1,5 +1,6 @@
 // Power-on of the emulated PC: every device, memory and the DOS state back to their start.
 #pragma once
+#include <string>
 
 namespace pc {
 
@@ -10,5 +11,8 @@ void machine_reset();
 // After the program has ended: the sound fades out and its last samples reach the host.
 // Program main, after the program's own code.
 void machine_end_run();
+// The data file a run-time error was about, empty when the run ended without one: the
+// desktop launcher's hint names it.
+const std::string& machine_run_error_file();
 
 }  // namespace pc

@@ -5,7 +5,7 @@
 
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host.h"
+#include "platform/hosts/host/host.h"
 
 namespace pc {
 

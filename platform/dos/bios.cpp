@@ -2,7 +2,7 @@
 
 #include "platform/hardware/memory.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host.h"
+#include "platform/hosts/host/host.h"
 
 namespace pc {
 

@@ -2,7 +2,7 @@
 
 #include "platform/dos/bios.h"
 #include "platform/hardware/keyboard.h"
-#include "platform/hosts/host.h"
+#include "platform/hosts/host/host.h"
 
 namespace pc::console {
 

@@ -6,7 +6,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host.h"
+#include "platform/hosts/host/host.h"
 
 namespace pc {
 

@@ -140,25 +140,31 @@ void vga_set_mode13() {
 
 void vga_set_text() { g_vga.graphics = false; }
 
-uint16_t vga_start_address() {
-  return static_cast<uint16_t>((g_vga.crtc[0x0C] << 8) | g_vga.crtc[0x0D]);
+uint16_t vga_start_address(const Vga& a) {
+  return static_cast<uint16_t>((a.crtc[0x0C] << 8) | a.crtc[0x0D]);
 }
 
-uint16_t vga_line_compare() {
-  return static_cast<uint16_t>(g_vga.crtc[0x18] | ((g_vga.crtc[0x07] & 0x10) << 4) |
-                               ((g_vga.crtc[0x09] & 0x40) << 3));
+uint16_t vga_line_compare(const Vga& a) {
+  return static_cast<uint16_t>(a.crtc[0x18] | ((a.crtc[0x07] & 0x10) << 4) |
+                               ((a.crtc[0x09] & 0x40) << 3));
 }
 
-void vga_scanout(uint32_t* out) {
+void vga_save_picture(VgaPicture& into) {
+  into.adapter = g_vga;
+  std::memcpy(into.video.data(), video(), VIDEO_SIZE);
+}
+
+void vga_scanout(uint32_t* out) { vga_scanout(g_vga, video(), out); }
+
+void vga_scanout(const Vga& adapter, const uint8_t* mem, uint32_t* out) {
   uint32_t rgb[256];
   for (int i = 0; i < 256; ++i) {
-    const auto& e = g_vga.dac[i];
+    const auto& e = adapter.dac[i];
     auto c8 = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
     rgb[i] = (c8(e[0]) << 16) | (c8(e[1]) << 8) | c8(e[2]);
   }
-  const uint8_t* mem = video();
-  const uint32_t start = uint32_t{vga_start_address()} * 4;
-  const int L = vga_line_compare();
+  const uint32_t start = uint32_t{vga_start_address(adapter)} * 4;
+  const int L = vga_line_compare(adapter);
   uint32_t prev_off = UINT32_MAX;
   for (int s = 0; s < SCAN_LINES; ++s) {
     const uint32_t row_off = s <= L ? start + (s / 2) * 320u : ((s - L - 1) / 2) * 320u;

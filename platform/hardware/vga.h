@@ -32,10 +32,23 @@ void vga_reset();       // attaches the ports; text mode, registers zero
 void vga_set_mode13();  // what the BIOS mode set 13h leaves in the adapter
 void vga_set_text();    // a text mode: the graphics display goes away
 
-uint16_t vga_start_address();  // registers 0Ch:0Dh
-uint16_t vga_line_compare();   // 10 bits from 18h, 07h bit 4, 09h bit 6
+uint16_t vga_start_address(const Vga& a);  // registers 0Ch:0Dh
+uint16_t vga_line_compare(const Vga& a);   // 10 bits from 18h, 07h bit 4, 09h bit 6
+inline uint16_t vga_start_address() { return vga_start_address(vga()); }
+inline uint16_t vga_line_compare() { return vga_line_compare(vga()); }
 
-// Renders what one refresh shows: 400 scan lines of 320 pixels, 0x00RRGGBB each.
+// What the display shows of one refresh: the adapter's registers and its 64 KiB of video
+// memory. Hosts keep one to show a refresh later, without touching the live machine.
+struct VgaPicture {
+  Vga adapter;
+  std::array<uint8_t, 0x10000> video{};
+};
+void vga_save_picture(VgaPicture& into);  // the live adapter and video memory
+
+// Renders what one refresh shows: 400 scan lines of 320 pixels, 0x00RRGGBB each, from an
+// adapter's state and its video memory (a pure function), or from the live adapter.
+void vga_scanout(const Vga& adapter, const uint8_t* video /* 64 KiB */,
+                 uint32_t* out /* 320 * 400 */);
 void vga_scanout(uint32_t* out /* 320 * 400 */);
 
 // A read of input status 1 moves time to the next change of the retrace bit; when that change

@@ -8,7 +8,7 @@
 #include "effects/colors.h"
 #include "effects/scroller.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 

@@ -10,7 +10,7 @@
 #include "effects/fireworks.h"
 #include "effects/random.h"
 #include "platform/hardware/memory.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 
 namespace {

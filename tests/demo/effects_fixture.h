@@ -11,7 +11,7 @@
 
 #include "demo/state.h"
 #include "effects/random.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "tests/support/demo_run.h"
 
 namespace effects_fixture {

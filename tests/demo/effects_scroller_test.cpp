@@ -12,7 +12,7 @@
 #include "demo/state.h"
 #include "effects/scroller.h"
 #include "platform/hardware/memory.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 

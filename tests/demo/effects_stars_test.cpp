@@ -6,7 +6,7 @@
 #include "effects/random.h"
 #include "effects/stars.h"
 #include "platform/hardware/memory.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "tests/demo/effects_fixture.h"
 #include "tests/support/demo_run.h"
 

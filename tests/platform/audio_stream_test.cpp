@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/hosts/audio_stream.h"
+#include "platform/hosts/realtime/audio_stream.h"
 
 namespace pc {
 namespace {

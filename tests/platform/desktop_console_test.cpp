@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/hardware/keyboard.h"
-#include "platform/hosts/desktop/terminal_console.h"
+#include "platform/hosts/desktop/terminal/terminal_console.h"
 
 namespace pc::desktop {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/hosts/cp437.h"
+#include "platform/hosts/input/cp437.h"
 
 namespace pc::desktop {
 namespace {

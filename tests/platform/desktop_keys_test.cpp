@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/desktop/sdl_keys.h"
-#include "platform/hosts/desktop/term_keys.h"
-#include "platform/hosts/key_table.h"
+#include "platform/hosts/desktop/window/sdl_keys.h"
+#include "platform/hosts/input/key_table.h"
+#include "platform/hosts/input/term_keys.h"
 
 namespace pc::desktop {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/hardware/vga.h"
-#include "platform/hosts/desktop/key_recorder.h"
-#include "platform/hosts/desktop/launch_options.h"
-#include "platform/hosts/desktop/screenshot.h"
+#include "platform/hosts/desktop/launcher/launch_options.h"
+#include "platform/hosts/desktop/window/screenshot.h"
+#include "platform/hosts/input/key_recorder.h"
 
 namespace pc::desktop {
 namespace {

@@ -1,7 +1,7 @@
 // Picture placement of the desktop host: the 4:3 letterbox, prescale and window size.
 #include <gtest/gtest.h>
 
-#include "platform/hosts/desktop/letterbox.h"
+#include "platform/hosts/desktop/window/letterbox.h"
 
 namespace pc::desktop {
 namespace {

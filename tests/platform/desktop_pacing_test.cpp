@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/pacing.h"
+#include "platform/hosts/realtime/pacing.h"
 
 namespace pc::desktop {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/hardware/vga.h"
-#include "platform/hosts/desktop/presenter.h"
+#include "platform/hosts/desktop/window/presenter.h"
 
 namespace pc::desktop {
 namespace {

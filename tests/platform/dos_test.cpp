@@ -13,7 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/runtime.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
 
 namespace {

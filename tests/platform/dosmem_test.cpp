@@ -4,7 +4,7 @@
 
 #include "platform/dos/bios.h"
 #include "platform/dos/dos_memory.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
 
 namespace {

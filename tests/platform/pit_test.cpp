@@ -10,7 +10,7 @@
 #include "platform/hardware/clock.h"
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // locked, every frame is shown the same number of refreshes, none dropped and none twice, but
 // where the presenter misses a refresh, while the window is hidden, or while it is measured
 // anew on the screen it moved to; a screen without vsync is found unusable.
-#include "platform/hosts/refresh_lock.h"
+#include "platform/hosts/realtime/refresh_lock.h"
 
 #include <gtest/gtest.h>
 

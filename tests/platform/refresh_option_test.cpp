@@ -1,7 +1,7 @@
 // The --refresh HZ value: a frame of 25,175,000 / HZ dots for the rates it takes.
 #include <gtest/gtest.h>
 
-#include "platform/hosts/refresh_option.h"
+#include "platform/hosts/realtime/refresh_option.h"
 
 namespace {
 

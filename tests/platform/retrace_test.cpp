@@ -9,7 +9,7 @@
 #include "platform/hardware/clock.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
 

@@ -10,7 +10,7 @@
 #include "platform/hardware/bandlimit.h"
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/libs/modkit.h"
 #include "platform/machine.h"
 #include "tests/platform/sound_fixture.h"

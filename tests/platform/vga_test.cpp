@@ -12,7 +12,7 @@
 
 #include "platform/hardware/ports.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
 #include "tests/support/testdata.h"

@@ -8,7 +8,7 @@
 #include "platform/dos/bios.h"
 #include "platform/dos/dos_memory.h"
 #include "platform/hardware/clock.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/libs/voicedrv.h"
 #include "platform/machine.h"
 

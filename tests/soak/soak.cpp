@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/libs/modkit.h"
 #include "platform/libs/voicedrv.h"
 #include "tests/soak/memory_use.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/headless_run.h"
+#include "platform/hosts/host/headless_run.h"
 #include "tests/support/testdata.h"
 
 namespace testing_support {

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/hosts/refresh_lock.h"
+#include "platform/hosts/realtime/refresh_lock.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "platform/libs/voicedrv.h"
 
 namespace vox_testing {

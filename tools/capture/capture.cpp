@@ -1,6 +1,6 @@
 // triluxor-capture: runs one of the programs on the headless host, without real-time
 // pacing, for a given number of frames, feeding scripted keys and recording what it shows.
-#include "platform/hosts/std_fds.h"
+#include "platform/hosts/files/std_fds.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_run.h"
 

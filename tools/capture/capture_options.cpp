@@ -9,7 +9,7 @@
 
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
-#include "platform/hosts/refresh_option.h"
+#include "platform/hosts/realtime/refresh_option.h"
 #include "tools/capture/frame_number.h"
 #include "tools/capture/key_script_parser.h"
 #include "tools/capture/wav_writer.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/hosts/headless_run.h"
+#include "platform/hosts/host/headless_run.h"
 #include "tools/capture/recording.h"
 
 struct CaptureOptions {

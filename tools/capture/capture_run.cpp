@@ -7,8 +7,8 @@
 #include "demo/entry_points.h"
 #include "platform/dos/console.h"
 #include "platform/hardware/sound.h"
-#include "platform/hosts/data_folder.h"
-#include "platform/hosts/headless_run.h"
+#include "platform/hosts/files/data_folder.h"
+#include "platform/hosts/host/headless_run.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/hosts/host_headless.h"
+#include "platform/hosts/host/host_headless.h"
 #include "tools/capture/capture_options.h"
 
 // Returns the program's exit code, or EXIT_NO_INPUT / EXIT_IO_ERROR with the reason on

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/hardware/clock.h"
-#include "platform/hosts/display_image.h"
+#include "platform/hosts/files/display_image.h"
 #include "tools/capture/gif_lzw.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "platform/hosts/headless_run.h"
+#include "platform/hosts/host/headless_run.h"
 
 // Adds the script's keys to `out`; false with the first bad item in `error`.
 bool parse_key_script(const std::string& text, pc::KeyScript& out, std::string& error);

@@ -13,8 +13,8 @@
 #include "platform/hardware/memory.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/display_image.h"
-#include "platform/hosts/png_writer.h"
+#include "platform/hosts/files/display_image.h"
+#include "platform/hosts/files/png_writer.h"
 
 namespace {
 

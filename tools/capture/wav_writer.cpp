@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/hosts/audio_stream.h"
+#include "platform/hosts/realtime/audio_stream.h"
 
 bool WavWriter::open(const std::string& path, uint64_t samples, unsigned rate, uint64_t fade) {
   length_ = samples;

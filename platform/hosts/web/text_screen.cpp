@@ -1,6 +1,6 @@
 #include "platform/hosts/web/text_screen.h"
 
-#include "platform/hosts/cp437.h"
+#include "platform/hosts/input/cp437.h"
 
 namespace pc::web {
 

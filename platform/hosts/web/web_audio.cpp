@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/hosts/audio_stream.h"
+#include "platform/hosts/realtime/audio_stream.h"
 
 namespace pc::web {
 

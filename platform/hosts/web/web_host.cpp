@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "platform/hardware/keyboard.h"
-#include "platform/hardware/memory.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host.h"
-#include "platform/hosts/pacing.h"
+#include "platform/hosts/host/host.h"
+#include "platform/hosts/realtime/pacing.h"
 #include "platform/hosts/web/text_screen.h"
 #include "platform/hosts/web/web_audio.h"
 #include "platform/machine.h"
@@ -40,29 +39,6 @@ namespace {
 constexpr size_t PIXELS = size_t{SCREEN_W} * SCAN_LINES;
 constexpr size_t VIDEO_BYTES = 64000;
 constexpr size_t RECORD_BYTES = VIDEO_BYTES + 768 + 4;  // the capture tool's dump record
-
-// What the display shows of one refresh: the adapter's registers and the video memory.
-struct Refresh {
-  Vga adapter;
-  std::array<uint8_t, VIDEO_BYTES> video{};
-};
-
-// Puts a saved refresh into the adapter and the video memory while it lives, so that the
-// adapter's own scanout and register reads see that refresh; the state in between comes back.
-class ShowingSaved {
- public:
-  explicit ShowingSaved(Refresh& r) : r_(r) { swap(); }
-  ~ShowingSaved() { swap(); }
-  ShowingSaved(const ShowingSaved&) = delete;
-  ShowingSaved& operator=(const ShowingSaved&) = delete;
-
- private:
-  void swap() {
-    std::swap(vga(), r_.adapter);
-    std::swap_ranges(r_.video.begin(), r_.video.end(), video());
-  }
-  Refresh& r_;
-};
 
 int64_t now_ns() { return static_cast<int64_t>(emscripten_get_now() * 1e6); }
 
@@ -116,7 +92,7 @@ class WebHost final : public Host {
   Pacer pacer_;
   double refreshes_ = 0;
   bool fresh_ = false;  // a refresh not yet presented
-  Refresh newest_;
+  VgaPicture newest_;
   std::vector<uint32_t> scanout_ = std::vector<uint32_t>(PIXELS);
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(PIXELS);
   std::array<uint8_t, RECORD_BYTES> record_{};
@@ -131,12 +107,11 @@ void WebHost::take_keys() {
 
 // The newest refresh in the capture tool's dump layout, for tests.
 const uint8_t* WebHost::newest_record() {
-  const ShowingSaved shown(newest_);
-  std::memcpy(record_.data(), video(), VIDEO_BYTES);
+  std::memcpy(record_.data(), newest_.video.data(), VIDEO_BYTES);
   size_t at = VIDEO_BYTES;
-  for (const auto& e : vga().dac)
+  for (const auto& e : newest_.adapter.dac)
     for (const uint8_t c : e) record_[at++] = c;
-  for (const uint16_t w : {vga_start_address(), vga_line_compare()}) {
+  for (const uint16_t w : {vga_start_address(newest_.adapter), vga_line_compare(newest_.adapter)}) {
     record_[at++] = static_cast<uint8_t>(w);
     record_[at++] = static_cast<uint8_t>(w >> 8);
   }
@@ -147,10 +122,7 @@ const uint8_t* WebHost::newest_record() {
 const uint8_t* WebHost::newest_rgba() {
   if (!fresh_) return nullptr;
   fresh_ = false;
-  {
-    const ShowingSaved shown(newest_);
-    vga_scanout(scanout_.data());
-  }
+  vga_scanout(newest_.adapter, newest_.video.data(), scanout_.data());
   for (size_t i = 0; i < PIXELS; ++i) {
     const uint32_t p = scanout_[i];
     rgba_[i] = 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
@@ -165,8 +137,7 @@ const uint8_t* WebHost::newest_rgba() {
 void WebHost::retrace(uint64_t t_dots) {
   const int64_t due = pacer_.due(t_dots, now_ns());
   if (due > now_ns()) trilu_present_and_wait(newest_rgba(), static_cast<double>(due) / 1e6);
-  newest_.adapter = vga();
-  std::memcpy(newest_.video.data(), video(), VIDEO_BYTES);
+  vga_save_picture(newest_);
   fresh_ = true;
   trilu_refreshed(++refreshes_);
   take_keys();

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/hosts/cp437.h"
-#include "platform/hosts/key_table.h"
+#include "platform/hosts/input/cp437.h"
+#include "platform/hosts/input/key_table.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The sound device: plays the blocks the page pulls from the host's sound stream (which
-// steers the speed and fades over gaps, platform/hosts/audio_stream.h) and reports after each
+// steers the speed and fades over gaps, platform/hosts/realtime/audio_stream.h) and reports after each
 // render quantum how much it has played in all, so that the page tops its queue up to the
 // cushion. It starts, and starts again after running dry, only once the cushion is queued.
 // When the page stalls past the cushion, the last level fades out over 5 ms and the sound

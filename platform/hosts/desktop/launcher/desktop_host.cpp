@@ -1,0 +1,171 @@
+#include "platform/hosts/desktop/launcher/desktop_host.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "platform/dos/console.h"
+#include "platform/hardware/keyboard.h"
+#include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/terminal/signals.h"
+#include "platform/hosts/desktop/terminal/terminal.h"
+#include "platform/hosts/desktop/terminal/terminal_console.h"
+#include "platform/hosts/desktop/window/presenter.h"
+#include "platform/hosts/desktop/window/quiet_libs.h"
+#include "platform/hosts/desktop/window/screen_follow.h"
+#include "platform/hosts/desktop/window/screenshot.h"
+#include "platform/hosts/desktop/window/sdl_audio.h"
+#include "platform/hosts/desktop/window/x11_loss.h"
+#include "platform/hosts/host/host.h"
+#include "platform/hosts/realtime/pacing.h"
+#include "platform/machine.h"
+
+namespace pc {
+
+namespace {
+
+using namespace desktop;
+
+// The demo ended because its display went away (69: a service is unavailable).
+constexpr int EXIT_DISPLAY_LOST = 69;
+
+class DesktopHost final : public Host {
+ public:
+  explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) {
+    audio_.open();
+    if (run.refresh.kind == RefreshChoice::screen)
+      follow_.emplace(presenter_,
+                      [this](const std::string& text) { note(run_.program + ": " + text); });
+  }
+
+  void console_clear() override { console_.clear(); }
+  void console_write(std::string_view cp437) override { console_.write(cp437); }
+  bool console_poll_keys(bool wait) override {
+    if (wait) close_window();
+    return console_.poll_keys(wait);
+  }
+  void console_delay(unsigned ms) override {
+    close_window();
+    console_.delay(ms);
+  }
+  void console_save_mode() override { terminal::save_and_enter_keys_mode(); }
+  void console_restore_mode() override { terminal::restore(); }
+
+  bool display_available() override {
+    no_display_ = !presenter_.available();
+    return !no_display_;
+  }
+  void display_open() override {
+    if (!close_pending_) presenter_.open();
+    close_pending_ = false;
+    signals::set_graphics(true);
+  }
+  // Closing the window takes a while (100 ms on a busy machine), in which the sound's queue
+  // would run dry before the run's last sound arrives: the window goes once the sound has
+  // been handed over at the end of the run, or as soon as the console waits.
+  void display_close() override {
+    signals::set_graphics(false);
+    close_pending_ = presenter_.is_open();
+  }
+  void close_window() {
+    if (close_pending_) presenter_.close();
+    close_pending_ = false;
+  }
+  void retrace(uint64_t t_dots) override;
+
+  bool audio_available() override { return audio_.is_open(); }
+  unsigned audio_rate() override { return audio_.rate(); }
+  void audio_submit(const int16_t* samples, unsigned n) override { audio_.submit(samples, n); }
+  double audio_speed() override { return audio_.speed(); }
+  void audio_end() override { audio_.finish(); }
+
+  // Vertical retraces so far: the number of the frame being run (0 before the first).
+  uint64_t frames() const { return frames_; }
+  bool no_display() const { return no_display_; }
+  void end_console_line() { console_.fresh_line(); }
+
+ private:
+  void save_screenshot();
+  void note(const std::string& text);
+
+  const DesktopRun& run_;
+  uint64_t frames_ = 0;
+  bool no_display_ = false;
+  TerminalConsole console_;
+  SdlAudio audio_;
+  Presenter presenter_;
+  Pacer pacer_;
+  std::optional<ScreenFollow> follow_;
+  bool close_pending_ = false;
+  std::vector<uint32_t> frame_ = std::vector<uint32_t>(SCREEN_W * SCAN_LINES);
+};
+
+void DesktopHost::retrace(uint64_t t_dots) {
+  ++frames_;
+  const int64_t due = pacer_.due(t_dots, monotonic_now_ns());
+  sleep_until_ns(due);
+  if (x11_loss::lost()) console::force_escape();
+  if (!presenter_.is_open() || close_pending_) return;
+  vga_scanout(frame_.data());
+  presenter_.show(frame_.data());
+  if (follow_) follow_->retrace(due);
+  const WindowInput in = presenter_.take_input();
+  if (in.screenshot) save_screenshot();
+  for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
+  // Closing the window or a signal ends the demo as Esc does, in this frame.
+  if (signals::take_quit_request() || in.quit) {
+    console::force_escape();
+  }
+}
+
+void DesktopHost::save_screenshot() {
+  note(desktop::save_screenshot(run_.screenshots, run_.program, frames_, frame_.data()));
+}
+
+// A note goes to the error stream, on a line of its own below the console's text.
+void DesktopHost::note(const std::string& text) {
+  console_.fresh_line();
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// Puts the terminal and the signal handlers back however the program ends.
+struct RestoreOnExit {
+  ~RestoreOnExit() {
+    console::on_key_read(nullptr);
+    terminal::restore();
+    set_host(nullptr);
+    signals::uninstall();
+    // A lost display's teardown would wait for ever for the server.
+    if (!x11_loss::lost()) SDL_Quit();
+  }
+};
+
+}  // namespace
+
+void end_after_display_loss(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& program) {
+  quiet_libraries();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  signals::install();
+  const RestoreOnExit restore;
+  DesktopHost h(run);
+  set_host(&h);
+  machine_reset();
+  if (run.refresh.kind == RefreshChoice::fixed) vga_set_refresh(run.refresh.rate);
+  if (run.keys) console::on_key_read([&](uint8_t ch) { run.keys->key(h.frames(), ch); });
+  const int code = program();
+  machine_end_run();
+  h.close_window();
+  h.end_console_line();
+  if (x11_loss::lost()) return {code == 0 ? EXIT_DISPLAY_LOST : code, false, true};
+  return {code, h.no_display(), false};
+}
+
+}  // namespace pc

@@ -1,0 +1,175 @@
+#include "platform/hosts/desktop/window/sdl_video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/window/letterbox.h"
+#include "platform/hosts/desktop/window/x11_loss.h"
+
+namespace pc::desktop {
+
+namespace {
+
+constexpr const char* TITLE = "TRILUXOR";
+
+SDL_Rect desktop_bounds() {
+  SDL_Rect desk{0, 0, 1280, 960};
+  SDL_GetDisplayBounds(0, &desk);
+  return desk;
+}
+
+Rect windowed_size(int scale) {
+  if (scale > 0) return {0, 0, 320 * scale, 240 * scale};
+  SDL_Rect desk{0, 0, 1280, 960};
+  SDL_GetDisplayUsableBounds(0, &desk);
+  return window_size_for(desk.w, desk.h);
+}
+
+// Presenting waits for the screen's refresh, so no picture is torn.
+SDL_Renderer* make_renderer(SDL_Window* w) {
+  constexpr Uint32 VSYNC = SDL_RENDERER_PRESENTVSYNC;
+  if (SDL_Renderer* r = SDL_CreateRenderer(
+          w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC))
+    return r;
+  return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | VSYNC);
+}
+
+// SDL falls back on drivers that draw nowhere; they count as a display only when asked for.
+bool shows_a_picture() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_GetNumVideoDisplays() <= 0) return false;
+  const bool nowhere = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+  return !nowhere || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+}  // namespace
+
+SdlVideo::~SdlVideo() { close(); }
+
+bool SdlVideo::available() {
+  if (tried_ == 0) {
+    x11_loss::catch_errors();
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && shows_a_picture();
+    if (!ok && SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (ok) x11_loss::survive_broken_connection();
+    tried_ = ok ? 1 : -1;
+  }
+  return tried_ > 0;
+}
+
+SDL_Window* SdlVideo::create_window() {
+  constexpr Uint32 FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!start_.fullscreen) {
+    const Rect size = windowed_size(start_.scale);
+    return SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                            FLAGS);
+  }
+  // Created over the whole desktop, so that it covers the screen even where no window
+  // manager carries out the full-screen request.
+  const SDL_Rect desk = desktop_bounds();
+  return SDL_CreateWindow(TITLE, desk.x, desk.y, desk.w, desk.h,
+                          FLAGS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlVideo::open() {
+  if (window_ || !available() || x11_loss::lost_now()) return;
+  window_ = create_window();
+  if (!window_) return;
+  renderer_ = make_renderer(window_);
+  if (renderer_)
+    scanout_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 SCREEN_W, SCAN_LINES);
+  if (!scanout_) {
+    release();
+    return;
+  }
+  // Prescaled copies take the nearest pixel; without them the one scale is the smooth one.
+  SDL_SetTextureScaleMode(
+      scanout_, SDL_RenderTargetSupported(renderer_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  fullscreen_ = start_.fullscreen;
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  SDL_DisableScreenSaver();
+  SDL_StartTextInput();
+}
+
+void SdlVideo::close() {
+  release();
+  if (x11_loss::lost()) return;
+  SDL_ShowCursor(SDL_ENABLE);
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EnableScreenSaver();
+}
+
+void SdlVideo::release() {
+  // Without its display SDL would wait for ever for the server to confirm the teardown: the
+  // window is left for the end of the process to take.
+  if (!x11_loss::lost()) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    if (scanout_) SDL_DestroyTexture(scanout_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  prescaled_ = scanout_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  prescaled_kx_ = prescaled_ky_ = 0;
+}
+
+void SdlVideo::toggle_fullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  if (fullscreen_) {
+    const SDL_Rect desk = desktop_bounds();
+    SDL_SetWindowPosition(window_, desk.x, desk.y);
+    SDL_SetWindowSize(window_, desk.w, desk.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    const Rect size = windowed_size(start_.scale);
+    SDL_SetWindowSize(window_, size.w, size.h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// The integer-prescaled copy of the scanout, made again when the factors change; null when
+// the renderer cannot draw into textures (the smooth scale then starts from the scanout).
+SDL_Texture* SdlVideo::prescaled_target(int kx, int ky) {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  if (prescaled_ && kx == prescaled_kx_ && ky == prescaled_ky_) return prescaled_;
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                 SCREEN_W * kx, SCAN_LINES * ky);
+  if (prescaled_) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  prescaled_kx_ = kx;
+  prescaled_ky_ = ky;
+  return prescaled_;
+}
+
+void SdlVideo::present(const uint32_t* scanout) {
+  if (!window_) return;
+  SDL_UpdateTexture(scanout_, nullptr, scanout, SCREEN_W * sizeof(uint32_t));
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const Rect pic = letterbox_4_3(ow, oh);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const int max_side = std::min(info.max_texture_width, info.max_texture_height);
+  const int max_tex = max_side > 0 ? max_side : 4096;
+  const Prescale k = prescale_for(pic, SCREEN_W, SCAN_LINES, max_tex);
+  SDL_Texture* source = scanout_;
+  if (SDL_Texture* big = prescaled_target(k.kx, k.ky)) {
+    SDL_SetRenderTarget(renderer_, big);
+    SDL_RenderCopy(renderer_, scanout_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    source = big;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{pic.x, pic.y, pic.w, pic.h};
+  SDL_RenderCopy(renderer_, source, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace pc::desktop

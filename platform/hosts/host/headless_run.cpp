@@ -1,0 +1,39 @@
+#include "platform/hosts/host/headless_run.h"
+
+#include "platform/dos/console.h"
+#include "platform/hardware/keyboard.h"
+#include "platform/hardware/vga.h"
+#include "platform/machine.h"
+#include "platform/retrace.h"
+
+namespace pc {
+
+namespace fs = std::filesystem;
+
+void power_on(HeadlessHost& host) {
+  set_host(&host);
+  machine_reset();
+}
+
+int run_headless(HeadlessHost& host, const HeadlessRun& run) {
+  power_on(host);
+  vga_set_refresh(run.refresh);
+  if (run.on_power_on) run.on_power_on();
+  long frame = 0;
+  on_retrace([&run, &frame] {
+    ++frame;
+    if (run.on_frame) run.on_frame(frame);
+    if (frame >= run.frames) {
+      console::force_escape();
+    } else if (auto it = run.keys.find(frame); it != run.keys.end()) {
+      for (const ScriptKey& k : it->second) keyboard_push(k.ch, k.scan);
+    }
+  });
+  const fs::path old = fs::current_path();
+  if (!run.data.empty()) fs::current_path(run.data);
+  const int code = run.program();
+  fs::current_path(old);
+  return code;
+}
+
+}  // namespace pc
