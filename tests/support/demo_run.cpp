@@ -26,6 +26,8 @@ int DemoRun::run() {
   run.show = show;
   run.data = dir.empty() ? data_dir() : dir;
   run.on_frame = on_frame;
+  run.power_on_dots = power_on_dots;
+  run.on_power_on = on_power_on;
   return pc::run_headless(host, run);
 }
 
