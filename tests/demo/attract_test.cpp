@@ -12,6 +12,7 @@
 
 #include "demo/state.h"
 #include "platform/dos/console.h"
+#include "platform/hardware/clock.h"
 #include "platform/hardware/memory.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/input/attract_show.h"
@@ -103,22 +104,29 @@ struct Picture {
 
 constexpr long SHOW_FIRST_KEY = 280;  // the object comes on at 4 s
 
-// The shipped show for `loops` loops, what each loop showed; `period` its length.
-std::vector<LoopSeen> run_show(long loops, uint64_t& period) {
+struct ShowRun {
+  uint64_t period = 0;
+  std::vector<LoopSeen> loops;
+  std::vector<int16_t> sound;  // what the sound card played
+};
+
+// The shipped show for `loops` loops on a PC switched on `power_on_dots` ago.
+ShowRun run_show(long loops, uint64_t power_on_dots = 0) {
   const pc::LoadedShow loaded = pc::load_attract_show(testing_support::data_dir() + "/" +
                                                       pc::ATTRACT_FILE);
   EXPECT_TRUE(loaded.show) << loaded.error;
-  period = loaded.show->period();
-  const long p = static_cast<long>(period);
-  std::vector<LoopSeen> seen(static_cast<size_t>(loops));
+  ShowRun seen{loaded.show->period(), std::vector<LoopSeen>(static_cast<size_t>(loops)), {}};
+  const long p = static_cast<long>(seen.period);
   Picture before;
   Settings previous{};
   DemoRun run;
   run.frames = loops * p + 1;
   run.show = loaded.show;
+  run.power_on_dots = power_on_dots;
+  run.host.audio = run.host.keep_audio = true;
   run.on_frame = [&](long f) {
     if (f > loops * p) return;
-    LoopSeen& loop = seen[static_cast<size_t>((f - 1) / p)];
+    LoopSeen& loop = seen.loops[static_cast<size_t>((f - 1) / p)];
     const Settings s = settings();       // as the keyboard step of frame f - 1 left them
     const Picture pic = Picture::now();  // as frame f - 1 drew it
     loop.settings.push_back(s);
@@ -136,27 +144,33 @@ std::vector<LoopSeen> run_show(long loops, uint64_t& period) {
     previous = s;
   };
   EXPECT_EQ(run.run(), 0);
+  seen.sound = std::move(run.host.audio_out);
   return seen;
 }
 
-TEST(Attract, EveryLoopOfTheShippedShowStartsAsTheDemoAndShowsEveryEffect) {
-  uint64_t period = 0;
-  const std::vector<LoopSeen> loops = run_show(3, period);
+// Every loop starts with the demo's start settings, takes every key of the show (its
+// settings frame by frame are the first loop's) and shows every effect.
+void expect_every_loop_shows_everything(const ShowRun& run) {
   const Settings start{false, false, true, false, 1, 8, 2, 5, 2};
   const std::set<int> all_objects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  for (size_t k = 0; k < loops.size(); ++k) {
-    const LoopSeen& loop = loops[k];
-    ASSERT_EQ(loop.settings.size(), period);
+  for (size_t k = 0; k < run.loops.size(); ++k) {
+    const LoopSeen& loop = run.loops[k];
+    ASSERT_EQ(loop.settings.size(), run.period);
     EXPECT_EQ(loop.settings.front(), start) << "loop " << k << " starts as the demo does";
-    EXPECT_TRUE(loop.settings == loops[0].settings) << "loop " << k << " takes every key";
+    EXPECT_TRUE(loop.settings == run.loops[0].settings) << "loop " << k << " takes every key";
     EXPECT_EQ(loop.objects, all_objects) << "loop " << k;
     EXPECT_GT(loop.fireworks, 1000) << "loop " << k;
     EXPECT_GT(loop.rolled, 2000) << "loop " << k;
     EXPECT_EQ(loop.rolled_while_off, 0) << "loop " << k;
     EXPECT_EQ(loop.intro_frames_not_stars, 0) << "loop " << k << ": stars and scroller only";
   }
-  // Each switch the show has is switched both ways in a loop.
-  const auto& s = loops[0].settings;
+}
+
+TEST(Attract, EveryLoopOfTheShippedShowStartsAsTheDemoAndShowsEveryEffect) {
+  const ShowRun run = run_show(3);
+  expect_every_loop_shows_everything(run);
+  // Each switch the show has is switched both ways in a loop, and every zoom is shown.
+  const auto& s = run.loops[0].settings;
   auto varies = [&](auto field) {
     return std::any_of(s.begin(), s.end(),
                        [&](const Settings& x) { return x.*field != s[0].*field; });
@@ -167,6 +181,18 @@ TEST(Attract, EveryLoopOfTheShippedShowStartsAsTheDemoAndShowsEveryEffect) {
   std::set<int> zooms;
   for (const Settings& x : s) zooms.insert(x.zoom);
   EXPECT_EQ(zooms, (std::set<int>{6, 7, 8, 9, 10}));
+}
+
+// A kiosk a week into the show: the same loops, and the sound still playing at their end.
+TEST(Attract, AWeekOnTheShowStillShowsEveryEffectWithItsSound) {
+  constexpr uint64_t WEEK_DOTS = uint64_t{7} * 24 * 3600 * pc::DOT_CLOCK_HZ;
+  const ShowRun run = run_show(2, WEEK_DOTS);
+  expect_every_loop_shows_everything(run);
+  EXPECT_TRUE(run.loops[0].settings == run_show(1).loops[0].settings) << "as on the first day";
+  ASSERT_GT(run.sound.size(), 48000u * 10);
+  const auto last_seconds = run.sound.end() - 48000 * 10;
+  const auto [low, high] = std::minmax_element(last_seconds, run.sound.end());
+  EXPECT_GT(*high - *low, 8000) << "the last 10 s of sound";
 }
 
 }  // namespace
