@@ -29,6 +29,7 @@ Rect windowed_size(int scale) {
 
 // Presenting waits for the screen's refresh, so no picture is torn.
 SDL_Renderer* make_renderer(SDL_Window* w) {
+  const x11_loss::RendererProbe probe;
   constexpr Uint32 VSYNC = SDL_RENDERER_PRESENTVSYNC;
   if (SDL_Renderer* r = SDL_CreateRenderer(
           w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC))
