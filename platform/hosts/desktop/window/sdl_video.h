@@ -2,6 +2,7 @@
 // start, Alt+Enter from one to the other, the picture letterboxed to 4:3 in either.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,6 +22,8 @@ class SdlVideo {
   ~SdlVideo();
   // A display can be opened (asked once; the answer is kept).
   bool available();
+  // Why not, for the user, when it cannot.
+  const std::string& fault() const { return fault_; }
   void open();
   void close();
   bool is_open() const { return window_ != nullptr; }
@@ -29,12 +32,14 @@ class SdlVideo {
   void present(const uint32_t* scanout);
 
  private:
+  std::string open_display();
   void release();
   SDL_Texture* prescaled_target(int kx, int ky);
   SDL_Window* create_window();
 
   WindowStart start_;
   int tried_ = 0;  // 0 not asked, 1 available, -1 not available
+  std::string fault_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* scanout_ = nullptr;
