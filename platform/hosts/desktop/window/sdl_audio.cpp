@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/hosts/desktop/window/sdl_start_lock.h"
 #include "platform/hosts/desktop/window/thread_without_signals.h"
 
 namespace pc::desktop {
@@ -36,9 +37,12 @@ namespace {
 void open_device(const std::shared_ptr<SdlAudio::Opening>& o, SDL_AudioSpec want) {
   SDL_AudioSpec got{};
   SDL_AudioDeviceID device = 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    const std::lock_guard start(sdl_start_lock());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
   const std::lock_guard lock(o->mutex);
   if (o->abandoned) {

@@ -6,6 +6,7 @@
 
 #include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/window/letterbox.h"
+#include "platform/hosts/desktop/window/sdl_start_lock.h"
 #include "platform/hosts/desktop/window/x11_loss.h"
 #include "platform/hosts/desktop/window/x11_probe.h"
 
@@ -88,11 +89,17 @@ std::string SdlVideo::open_display() {
   const XServerAnswer x = x11 ? ask_x_server() : XServerAnswer{};
   // SDL would wait for ever for a silent server, and complain again of a refusing one.
   if (x.silent || (!x.fault.empty() && !SDL_getenv("WAYLAND_DISPLAY"))) return x.fault;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && shows_a_picture()) {
+  std::unique_lock start(sdl_start_lock(), std::defer_lock);
+  (void)start.try_lock_for(SDL_START_WAIT);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (started && shows_a_picture()) {
     x11_loss::survive_broken_connection();
     return {};
   }
-  const std::string sdl_error = SDL_GetError();
+  const char* fallback = started ? SDL_GetCurrentVideoDriver() : nullptr;
+  const std::string sdl_error = fallback ? std::string("only its driver ") + fallback +
+                                               " started, which shows nothing"
+                                         : SDL_GetError();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (!x.fault.empty()) return x.fault;
   if (!driver && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
