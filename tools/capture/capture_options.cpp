@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
 #include "platform/hosts/realtime/refresh_option.h"
 #include "tools/capture/frame_number.h"
+#include "tools/capture/key_file.h"
 #include "tools/capture/key_script_parser.h"
 #include "tools/capture/wav_writer.h"
 
@@ -30,7 +29,8 @@ constexpr const char* HELP =
     "\n"
     "  --build NAME       trilumod (module music, the default) or triluxor (sample loop)\n"
     "  --data DIR         the data folder (default: the current folder if it holds the\n"
-    "                     data, else the installed data folder)\n"
+    "                     data, else its data/ folder if that does, else the installed\n"
+    "                     data folder)\n"
     "  --frames N         run exactly N frames (1 to 1000000000)\n"
     "  --keys SCRIPT      items FRAME:KEY, e.g. \"10:space 50:f 120:3\"; @FILE reads them\n"
     "                     from a file (as the programs' --record-keys writes it)\n"
@@ -63,23 +63,21 @@ constexpr const char* HELP =
   std::exit(EXIT_IO_ERROR);
 }
 
-std::string read_key_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+std::string key_file_text(const std::string& path) {
+  std::string text, error;
+  if (!read_key_file(path, text, error)) {
     std::fprintf(stderr, "triluxor-capture: cannot read the key script %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+                 error.c_str());
     std::exit(EXIT_NO_INPUT);
   }
-  return text.str();
+  return text;
 }
 
 // SCRIPT, or the script in FILE for @FILE.
 pc::KeyScript key_script(const std::string& arg) {
   pc::KeyScript keys;
   std::string error;
-  if (!parse_key_script(arg.starts_with('@') ? read_key_file(arg.substr(1)) : arg, keys, error))
+  if (!parse_key_script(arg.starts_with('@') ? key_file_text(arg.substr(1)) : arg, keys, error))
     usage(error);
   return keys;
 }
