@@ -1,4 +1,4 @@
-#include "tools/capture/key_file.h"
+#include "platform/hosts/files/key_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+namespace pc {
 
 namespace {
 
@@ -30,7 +32,7 @@ bool read_bounded(int fd, std::string& text, std::string& error) {
 
 }  // namespace
 
-bool read_key_file(const std::string& path, std::string& text, std::string& error) {
+bool read_key_file(const std::filesystem::path& path, std::string& text, std::string& error) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -38,6 +40,8 @@ bool read_key_file(const std::string& path, std::string& text, std::string& erro
     return false;
   }
   struct stat st {};
+  error.clear();
+  text.clear();
   if (fstat(fd, &st) != 0) error = std::strerror(errno);
   else if (S_ISDIR(st.st_mode)) error = std::strerror(EISDIR);
   else if (!S_ISREG(st.st_mode)) error = "not a regular file";
@@ -46,3 +50,5 @@ bool read_key_file(const std::string& path, std::string& text, std::string& erro
   close(fd);
   return ok;
 }
+
+}  // namespace pc
