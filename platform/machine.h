@@ -8,6 +8,12 @@ namespace pc {
 // a program runs: every device to its power-on state, in order, and wired to the host (the
 // VGA's retrace report to the machine's retrace, the sound output to the host's audio).
 void machine_reset();
+// The folder the program reads its data files from, for a host that must not change the
+// process's current folder (a library in another program); machine_reset empties it.
+void machine_set_data_folder(const std::string& folder);
+// After machine_reset: the PC without its Sound Blaster (trilumod then plays on the PC
+// speaker), as a host's setting chooses.
+void machine_remove_sound_card();
 // After the program has ended: the sound fades out and its last samples reach the host.
 // Program main, after the program's own code.
 void machine_end_run();
