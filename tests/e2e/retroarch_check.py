@@ -4,7 +4,8 @@
 as RetroArch saved it) equals the capture tool's picture of that frame and whose recording's
 sound is the capture tool's WAV; Space typed into RetroArch's window (xdotool) turns the
 object on as the same key in the capture tool's key script does.
-Usage: retroarch_check.py BUILD SOURCE"""
+Usage: retroarch_check.py BUILD SOURCE [--docs-shot FILE]: with --docs-shot, only saves
+what RetroArch's window shows after Space and F, for the README."""
 import math
 import os
 import struct
@@ -32,7 +33,7 @@ def write(path, text):
         f.write(text)
 
 
-def config(work, program):
+def config(work, program, window=False):
     """RetroArch's settings for the test: no sound device, the keys to the core, the core's
     pace, the screenshot at the core's own size; the title page's key given at once."""
     opts = os.path.join(work, "options.cfg")
@@ -41,7 +42,8 @@ def config(work, program):
     write(cfg, "".join(f'{k} = "{v}"\n' for k, v in {
         "audio_driver": "null", "video_driver": "gl", "input_driver": "x",
         "video_vsync": "false", "menu_driver": "rgui", "config_save_on_exit": "false",
-        "video_gpu_screenshot": "false", "input_auto_game_focus": "1",
+        "video_gpu_screenshot": str(window).lower(), "input_auto_game_focus": "1",
+        "video_scale": "2.0", "aspect_ratio_index": "0",
         "vrr_runloop_enable": "true", "global_core_options": "true",
         "core_options_path": opts, "libretro_info_path": os.path.join(BUILD, "packaging"),
         "savefile_directory": work, "savestate_directory": work,
@@ -52,9 +54,9 @@ def config(work, program):
     return cfg, rec
 
 
-def retroarch(work, program, frames, extra=(), during=None):
-    cfg, rec = config(work, program)
-    shot = os.path.join(work, "shot.png")
+def retroarch(work, program, frames, extra=(), during=None, shot=None, window=False):
+    cfg, rec = config(work, program, window)
+    shot = shot or os.path.join(work, "shot.png")
     args = ["retroarch", "-c", cfg, "-L", CORE, os.path.join(DATA, "triluxor.fnt"),
             "--max-frames", str(frames), "--max-frames-ss", "--max-frames-ss-path", shot]
     if "--record" in extra:
@@ -153,8 +155,8 @@ def check_frames_and_sound(program):
               f"(correlation {corr:.6f}, {lag} samples apart)")
 
 
-def type_space(stamps):
-    """Space into RetroArch's window once it has run for a while."""
+def type_keys(stamps, keys=("space",)):
+    """Keys into RetroArch's window once it has run for a while."""
     def during():
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                                  "RetroArch"], capture_output=True, text=True, check=True,
@@ -162,8 +164,10 @@ def type_space(stamps):
         stamps.append(time.monotonic())
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=30)
         time.sleep(2)
-        subprocess.run(["xdotool", "key", "space"], check=True, timeout=30)
-        stamps.append(time.monotonic())
+        for key in keys:
+            subprocess.run(["xdotool", "key", key], check=True, timeout=30)
+            stamps.append(time.monotonic())
+            time.sleep(1)
     return during
 
 
@@ -171,7 +175,7 @@ def check_space():
     frames = 500
     with tempfile.TemporaryDirectory() as work:
         stamps = []
-        shot = retroarch(work, "trilumod", frames, during=type_space(stamps))
+        shot = retroarch(work, "trilumod", frames, during=type_keys(stamps))
         if shot == captured_frame(work, "trilumod", frames):
             fail("Space typed into RetroArch did not change the picture")
         # The frame whose keyboard step took it: near the time it was typed, at 70 a second.
@@ -184,6 +188,17 @@ def check_space():
         fail("the picture after Space is no capture frame with Space at any frame")
 
 
-check_frames_and_sound("trilumod")
-check_frames_and_sound("triluxor")
-check_space()
+def docs_shot(path):
+    """RetroArch's window (its own 4:3 scaling, 800 lines) with the object and
+    the fireworks."""
+    with tempfile.TemporaryDirectory() as work:
+        retroarch(work, "trilumod", 600, during=type_keys([], ("space", "f")),
+                  shot=os.path.abspath(path), window=True)
+
+
+if len(sys.argv) == 5 and sys.argv[3] == "--docs-shot":
+    docs_shot(sys.argv[4])
+else:
+    check_frames_and_sound("trilumod")
+    check_frames_and_sound("triluxor")
+    check_space()
