@@ -79,8 +79,8 @@ double seconds_per_run(const char* program, long frames) {
     if (g_run == 101) start = std::chrono::steady_clock::now();
     run();
   }
-  const double t =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+  const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                   frames;
   symbol<void (*)()>(core, "retro_unload_game")();
   symbol<void (*)()>(core, "retro_deinit")();
   dlclose(core);

@@ -74,7 +74,9 @@ void keep_defaults(const retro_variable* v) {
 bool environment(unsigned cmd, void* data) {
   switch (cmd) {
     case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME: return true;
-    case RETRO_ENVIRONMENT_SET_VARIABLES: keep_defaults(static_cast<retro_variable*>(data)); return true;
+    case RETRO_ENVIRONMENT_SET_VARIABLES:
+      keep_defaults(static_cast<retro_variable*>(data));
+      return true;
     case RETRO_ENVIRONMENT_GET_VARIABLE: {
       auto* v = static_cast<retro_variable*>(data);
       const auto it = g_options.find(v->key);
@@ -218,7 +220,7 @@ int main(int argc, char** argv) {
 
   retro_game_info game{content.c_str(), nullptr, 0, nullptr};
   if (!core.get<bool (*)(const retro_game_info*)>("retro_load_game")(content.empty() ? nullptr
-                                                                                    : &game))
+                                                                                     : &game))
     usage("the core refused the content");
   retro_system_av_info av{};
   core.get<void (*)(retro_system_av_info*)>("retro_get_system_av_info")(&av);

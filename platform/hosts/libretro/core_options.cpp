@@ -9,7 +9,7 @@ namespace pc::libretro {
 namespace {
 
 constexpr const char *PROGRAM = "triluxor_program", *SOUND_CARD = "triluxor_sound_blaster",
-                 *REFRESH = "triluxor_refresh_hz", *TITLE_KEY = "triluxor_title_page";
+                     *REFRESH = "triluxor_refresh_hz", *TITLE_KEY = "triluxor_title_page";
 constexpr std::string_view STANDARD_RATE = "70.086", AT_ONCE = "go on at once";
 
 const char* value_of(retro_environment_t environment, const char* key) {
@@ -34,7 +34,8 @@ CoreOptions read_options(retro_environment_t environment) {
   CoreOptions o;
   if (const char* v = value_of(environment, PROGRAM); v && std::string_view(v) == "triluxor")
     o.program = "triluxor";
-  if (const char* v = value_of(environment, SOUND_CARD)) o.sound_card = std::string_view(v) != "off";
+  if (const char* v = value_of(environment, SOUND_CARD))
+    o.sound_card = std::string_view(v) != "off";
   // The standard rate is the exact 800 x 449 dot frame, not its rounded value.
   if (const char* v = value_of(environment, REFRESH); v && std::string_view(v) != STANDARD_RATE)
     if (const auto r = parse_refresh_hz(v)) o.refresh = *r;

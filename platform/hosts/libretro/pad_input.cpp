@@ -45,8 +45,7 @@ std::vector<BiosKey> PadInput::keys_for(uint16_t buttons) {
     if (!(pressed >> b.id & 1)) continue;
     if (b.ch == NEXT_OBJECT || b.ch == PREVIOUS_OBJECT)
       keys.push_back(object_key(b.ch == NEXT_OBJECT ? 1 : -1));
-    else
-      keys.push_back(key_of(b.ch));
+    else keys.push_back(key_of(b.ch));
   }
   return keys;
 }
@@ -65,8 +64,7 @@ BiosKey PadInput::object_key(int step) {
 const retro_input_descriptor* pad_descriptors() {
   static const std::vector<retro_input_descriptor> list = [] {
     std::vector<retro_input_descriptor> l;
-    for (const Button& b : BUTTONS)
-      l.push_back({0, RETRO_DEVICE_JOYPAD, 0, b.id, b.description});
+    for (const Button& b : BUTTONS) l.push_back({0, RETRO_DEVICE_JOYPAD, 0, b.id, b.description});
     l.push_back({0, 0, 0, 0, nullptr});
     return l;
   }();

@@ -21,8 +21,7 @@ constexpr int EXIT_SOFTWARE = 70;
 
 class Session::Host final : public pc::Host {
  public:
-  explicit Host(const SessionSettings& s)
-      : settings_(s), thread_([this] { run_program(); }) {}
+  explicit Host(const SessionSettings& s) : settings_(s), thread_([this] { run_program(); }) {}
 
   void console_clear() override { screen_.clear(); }
   void console_write(std::string_view cp437) override { screen_.write(cp437); }

@@ -14,10 +14,10 @@
 namespace pc::libretro {
 
 struct SessionSettings {
-  int (*program)() = nullptr;  // a program_main
-  std::string data_folder;     // where the program reads its files
-  Refresh refresh;             // the VGA's rate
-  bool sound_card = true;      // false: the PC without its Sound Blaster
+  int (*program)() = nullptr;      // a program_main
+  std::string data_folder;         // where the program reads its files
+  Refresh refresh;                 // the VGA's rate
+  bool sound_card = true;          // false: the PC without its Sound Blaster
   bool title_key_at_once = false;  // the title page gets Enter at once, as in the capture tool
 };
 
