@@ -102,6 +102,7 @@ void handle_end(bool key_given) {
     return;
   }
   if (report.empty() || key_given) {
+    if (g_frontend.log) g_frontend.log(RETRO_LOG_INFO, "The demo has ended: shutting down.\n");
     g_frontend.environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
     g_core.end_handled = true;
   }
