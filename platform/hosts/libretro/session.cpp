@@ -10,7 +10,7 @@
 #include "platform/hosts/host/host.h"
 #include "platform/hosts/host/text_screen.h"
 #include "platform/hosts/libretro/builtin_font.h"
-#include "platform/hosts/libretro/program_thread.h"
+#include "platform/hosts/libretro/program_context.h"
 #include "platform/hosts/libretro/text_picture.h"
 #include "platform/machine.h"
 
@@ -21,7 +21,7 @@ constexpr int EXIT_SOFTWARE = 70;
 
 class Session::Host final : public pc::Host {
  public:
-  explicit Host(const SessionSettings& s) : settings_(s), thread_([this] { run_program(); }) {}
+  explicit Host(const SessionSettings& s) : settings_(s), coroutine_([this] { run_program(); }) {}
 
   void console_clear() override { screen_.clear(); }
   void console_write(std::string_view cp437) override { screen_.write(cp437); }
@@ -43,7 +43,7 @@ class Session::Host final : public pc::Host {
 
   FrameOut run_frame(const std::vector<BiosKey>& keys);
   void quit();
-  bool ended() const { return thread_.ended(); }
+  bool ended() const { return coroutine_.ended(); }
   int exit_code() const { return code_; }
   std::string error_report() const;
   int objects() const;
@@ -62,7 +62,7 @@ class Session::Host final : public pc::Host {
   std::vector<uint32_t> text_picture_;
   std::vector<int16_t> sound_;
   double silence_due_ = 0;  // samples of silence owed to text frames, with their fraction
-  ProgramThread thread_;
+  ProgramContext coroutine_;
 };
 
 void Session::Host::run_program() {
@@ -93,7 +93,7 @@ void Session::Host::console_delay(unsigned ms) {
 
 void Session::Host::wait_at_text() {
   text_ = true;
-  thread_.hand_over();
+  coroutine_.hand_over();
 }
 
 // Each refresh is one frame of the frontend; a run being ended runs on to its Esc unseen.
@@ -104,15 +104,15 @@ void Session::Host::retrace(uint64_t) {
   }
   text_ = false;
   vga_scanout(picture_.data());
-  thread_.hand_over();
+  coroutine_.hand_over();
   if (quitting_) console::force_escape();
 }
 
 FrameOut Session::Host::run_frame(const std::vector<BiosKey>& keys) {
   sound_.clear();
-  if (!thread_.ended()) {
+  if (!coroutine_.ended()) {
     for (const BiosKey& k : keys) keyboard_push(k.ch, k.scan);
-    thread_.resume();
+    coroutine_.resume();
   }
   if (sound_.empty()) pad_with_silence();
   if (!text_) return {picture_.data(), SCREEN_W, SCAN_LINES, sound_.data(), sound_.size()};
@@ -130,7 +130,7 @@ void Session::Host::pad_with_silence() {
 
 void Session::Host::quit() {
   quitting_ = true;
-  while (thread_.resume()) {
+  while (coroutine_.resume()) {
   }
 }
 

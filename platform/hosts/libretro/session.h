@@ -1,5 +1,5 @@
 // One run of a program in a libretro frontend: the libretro host installed, the emulated PC
-// powered on, the program on a thread of its own that runs one refresh per frontend frame.
+// powered on, the program on a stack of its own that runs one refresh per frontend frame.
 // What a frame shows is the 320x400 scan-line picture of the refresh, or the 80x25 text
 // screen while the program waits at it (the title page's key, a delay) and after its end.
 #pragma once

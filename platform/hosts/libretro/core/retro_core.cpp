@@ -1,5 +1,5 @@
 // triluxor_libretro: both programs as a libretro core. The frontend calls these functions
-// from one thread; the program runs on a thread of its own, one refresh per retro_run.
+// from one thread; the program runs on a stack of its own, one refresh per retro_run.
 #include <libretro.h>
 
 #include <algorithm>
