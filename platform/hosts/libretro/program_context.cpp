@@ -60,15 +60,11 @@ void ProgramContext::entry(unsigned self_low, unsigned self_high) {
 void ProgramContext::switch_to(ucontext_t& from, const ucontext_t& to, bool to_program) {
 #ifdef TRILU_ASAN
   void* fake = nullptr;
-  if (to_program)
-    __sanitizer_start_switch_fiber(&fake, stack_, STACK_BYTES);
-  else
-    __sanitizer_start_switch_fiber(&fake, frontend_stack_, frontend_stack_size_);
+  if (to_program) __sanitizer_start_switch_fiber(&fake, stack_, STACK_BYTES);
+  else __sanitizer_start_switch_fiber(&fake, frontend_stack_, frontend_stack_size_);
   swapcontext(&from, &to);
-  if (to_program)
-    __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
-  else
-    __sanitizer_finish_switch_fiber(fake, &frontend_stack_, &frontend_stack_size_);
+  if (to_program) __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
+  else __sanitizer_finish_switch_fiber(fake, &frontend_stack_, &frontend_stack_size_);
 #else
   (void)to_program;
   swapcontext(&from, &to);
