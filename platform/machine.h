@@ -1,5 +1,6 @@
 // Power-on of the emulated PC: every device, memory and the DOS state back to their start.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace pc {
@@ -7,7 +8,8 @@ namespace pc {
 // The program mains, the capture tool, the soak and the tests call it after set_host, before
 // a program runs: every device to its power-on state, in order, and wired to the host (the
 // VGA's retrace report to the machine's retrace, the sound output to the host's audio).
-void machine_reset();
+// Emulated time starts at start_dots (tests: a PC that has been on for years).
+void machine_reset(uint64_t start_dots = 0);
 // The folder the program reads its data files from, for a host that must not change the
 // process's current folder (a library in another program); machine_reset empties it.
 void machine_set_data_folder(const std::string& folder);
