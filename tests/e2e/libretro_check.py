@@ -21,7 +21,7 @@ CORE = os.path.join(BUILD, "triluxor_libretro.so")
 FRONTEND = os.path.join(BUILD, "tests", "libretro_frontend")
 CAPTURE = os.path.join(BUILD, "triluxor-capture")
 DATA = os.path.join(SOURCE, "data")
-DEMO_W, DEMO_H, TEXT_W, TEXT_H = 320, 400, 640, 480 - 80
+DEMO_W, DEMO_H, TEXT_W, TEXT_H = 320, 400, 640, 400
 GREY = b"\xaa\xaa\xaa\x00"  # light grey, as 0x00RRGGBB little-endian
 # The README's button table, as the capture tool's key names.
 PAD = {"a": "space", "b": "f", "x": "c", "y": "s", "l": "-", "r": "+", "up": "X", "down": "x",
@@ -35,7 +35,7 @@ def fail(msg):
 class Run:
     """What the frontend saw: one (width, height, samples) per run, the core's requests."""
 
-    def __init__(self, work, content, runs, keys, options):
+    def __init__(self, work, content, runs, keys, options, extra=()):
         frames, sound = os.path.join(work, "frames.raw"), os.path.join(work, "sound.raw")
         args = [FRONTEND, CORE, "--runs", str(runs), "--frames-out", frames, "--sound-out", sound]
         if content:
@@ -44,6 +44,7 @@ class Run:
             args += ["--option", f"{k}={v}"]
         for run, name in keys:
             args += ["--key", f"{run}:{name}"]
+        args += list(extra)
         out = subprocess.run(args, capture_output=True, text=True, timeout=120)
         if out.returncode != 0:
             fail(f"the frontend ended with {out.returncode}: {out.stderr}")
@@ -207,6 +208,17 @@ def check_missing_file():
         print("a missing triluxor.3dd: the report in a message and on the text screen")
 
 
+def check_reset():
+    """retro_reset starts the program afresh: the same frames and sound as from the start."""
+    with tempfile.TemporaryDirectory() as work:
+        run = Run(work, os.path.join(DATA, "triluxor.fnt"), 80, [(10, "space"), (50, "space")],
+                  {"triluxor_title_page": "go on at once"}, ("--reset-at", "41"))
+        sound = [run.samples(r, r) for r in range(1, 81)]
+        if run.frames[:40] != run.frames[40:] or sound[:40] != sound[40:]:
+            fail("after retro_reset the run is not the same as from the start")
+        print("retro_reset: the program starts afresh")
+
+
 def main():
     check_demo("trilumod", "trilumod", {},
                [(4, "pad-start"), (20, "pad-a"), (30, "pad-b"), (40, "pad-right"),
@@ -220,6 +232,7 @@ def main():
                 "triluxor_title_page": "go on at once"},
                [(5, "space"), (60, "esc")], 1, 60, extra=("--refresh", "60", "--no-sound-card"))
     check_missing_file()
+    check_reset()
 
 
 main()

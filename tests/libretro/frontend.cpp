@@ -1,12 +1,13 @@
 // A libretro frontend for tests: loads a core with dlopen and calls it as a frontend does,
 // with scripted keyboard keys and RetroPad buttons, and writes what it shows and plays.
 //   libretro_frontend CORE [--content FILE] [--option KEY=VALUE]... [--runs N]
-//                     [--key RUN:NAME]... [--frames-out FILE] [--sound-out FILE]
+//                     [--key RUN:NAME]... [--reset-at RUN] [--frames-out FILE]
+//                     [--sound-out FILE]
 // NAME is a character ! to ~, space, enter, esc, ctrl-x/y/z, or pad-BUTTON (a, b, x, y, l,
 // r, l2, r2, l3, r3, start, select, up, down, left, right): a key is typed, a button held,
 // in that run's input poll. Standard output gets one line per run ("run R WxH SAMPLES") and
 // the core's requests ("geometry", "message TEXT", "shutdown"); the run after a shutdown
-// request is not made. Frames go out as 0x00RRGGBB words, the sound as 16-bit stereo.
+// request is not made. --reset-at calls retro_reset before that run. Frames go out as 0x00RRGGBB words, the sound as 16-bit stereo.
 #include <dlfcn.h>
 #include <libretro.h>
 
@@ -192,12 +193,13 @@ std::FILE* open_out(const char* path) {
 int main(int argc, char** argv) {
   if (argc < 2) usage("no core");
   std::string content;
-  long runs = 100;
+  long runs = 100, reset_at = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string opt = argv[i], value = argv[i + 1];
     if (opt == "--content") content = value;
     else if (opt == "--runs") runs = std::atol(value.c_str());
     else if (opt == "--key") add_key(value);
+    else if (opt == "--reset-at") reset_at = std::atol(value.c_str());
     else if (opt == "--frames-out") g_frames = open_out(value.c_str());
     else if (opt == "--sound-out") g_sound = open_out(value.c_str());
     else if (opt == "--option" && value.find('=') != std::string::npos)
@@ -229,7 +231,9 @@ int main(int argc, char** argv) {
               av.geometry.aspect_ratio, av.timing.fps, av.timing.sample_rate);
 
   const auto run = core.get<void (*)()>("retro_run");
+  const auto reset = core.get<void (*)()>("retro_reset");
   for (g_run = 1; g_run <= runs && !g_shutdown; ++g_run) {
+    if (g_run == reset_at) reset();
     g_width = g_height = 0;
     g_samples = 0;
     run();

@@ -19,9 +19,9 @@ namespace pc::libretro {
 // The exit code of a program that failed in a way of its own (out of memory).
 constexpr int EXIT_SOFTWARE = 70;
 
-class Session::Host final : public pc::Host {
+class Session::LibretroHost final : public Host {
  public:
-  explicit Host(const SessionSettings& s) : settings_(s), coroutine_([this] { run_program(); }) {}
+  explicit LibretroHost(const SessionSettings& s) : settings_(s), coroutine_([this] { run_program(); }) {}
 
   void console_clear() override { screen_.clear(); }
   void console_write(std::string_view cp437) override { screen_.write(cp437); }
@@ -65,7 +65,7 @@ class Session::Host final : public pc::Host {
   ProgramContext coroutine_;
 };
 
-void Session::Host::run_program() {
+void Session::LibretroHost::run_program() {
   try {
     code_ = settings_.program();
   } catch (const std::exception& e) {
@@ -78,7 +78,7 @@ void Session::Host::run_program() {
 
 // The title page's key: the frontend's keys arrive between frames, so the page waits at the
 // text screen frame by frame. Quitting answers with Esc, so that the program runs to its end.
-bool Session::Host::console_poll_keys(bool wait) {
+bool Session::LibretroHost::console_poll_keys(bool wait) {
   if (!wait) return !keyboard_empty();
   if (settings_.title_key_at_once && keyboard_empty()) keyboard_push(KEY_ENTER.ch, KEY_ENTER.scan);
   while (keyboard_empty() && !quitting_) wait_at_text();
@@ -86,18 +86,18 @@ bool Session::Host::console_poll_keys(bool wait) {
   return true;
 }
 
-void Session::Host::console_delay(unsigned ms) {
+void Session::LibretroHost::console_delay(unsigned ms) {
   const double frames = std::ceil(ms * settings_.refresh.hz() / 1000.0);
   for (double i = 0; i < frames && !quitting_; ++i) wait_at_text();
 }
 
-void Session::Host::wait_at_text() {
+void Session::LibretroHost::wait_at_text() {
   text_ = true;
   coroutine_.hand_over();
 }
 
 // Each refresh is one frame of the frontend; a run being ended runs on to its Esc unseen.
-void Session::Host::retrace(uint64_t) {
+void Session::LibretroHost::retrace(uint64_t) {
   if (quitting_) {
     console::force_escape();
     return;
@@ -108,7 +108,7 @@ void Session::Host::retrace(uint64_t) {
   if (quitting_) console::force_escape();
 }
 
-FrameOut Session::Host::run_frame(const std::vector<BiosKey>& keys) {
+FrameOut Session::LibretroHost::run_frame(const std::vector<BiosKey>& keys) {
   sound_.clear();
   if (!coroutine_.ended()) {
     for (const BiosKey& k : keys) keyboard_push(k.ch, k.scan);
@@ -121,20 +121,20 @@ FrameOut Session::Host::run_frame(const std::vector<BiosKey>& keys) {
 }
 
 // A frame in which the emulated PC made no sound (the text screen) plays a frame's silence.
-void Session::Host::pad_with_silence() {
+void Session::LibretroHost::pad_with_silence() {
   silence_due_ += SAMPLE_RATE / settings_.refresh.hz();
   const double whole = std::floor(silence_due_);
   sound_.assign(static_cast<size_t>(whole), 0);
   silence_due_ -= whole;
 }
 
-void Session::Host::quit() {
+void Session::LibretroHost::quit() {
   quitting_ = true;
   while (coroutine_.resume()) {
   }
 }
 
-std::string Session::Host::error_report() const {
+std::string Session::LibretroHost::error_report() const {
   for (const std::string& line : screen_.lines())
     if (line.starts_with("Runtime error ")) {
       const std::string& file = machine_run_error_file();
@@ -143,7 +143,7 @@ std::string Session::Host::error_report() const {
   return {};
 }
 
-int Session::Host::objects() const {
+int Session::LibretroHost::objects() const {
   constexpr std::string_view PREFIX = "Press 1 to ";
   for (const std::string& line : screen_.lines())
     if (line.starts_with(PREFIX) && line.size() > PREFIX.size()) {
@@ -153,7 +153,7 @@ int Session::Host::objects() const {
   return 10;
 }
 
-Session::Session(const SessionSettings& settings) : host_(std::make_unique<Host>(settings)) {
+Session::Session(const SessionSettings& settings) : host_(std::make_unique<LibretroHost>(settings)) {
   set_host(host_.get());
   machine_reset();
   machine_set_data_folder(settings.data_folder);

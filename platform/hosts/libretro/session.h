@@ -48,10 +48,10 @@ class Session {
   // The objects the title page names ("Press 1 to N ..."), 10 until it has named them.
   int objects() const;
 
-  class Host;
+  class LibretroHost;
 
  private:
-  std::unique_ptr<Host> host_;
+  std::unique_ptr<LibretroHost> host_;
 };
 
 constexpr unsigned SAMPLE_RATE = 48000;

@@ -66,7 +66,9 @@ std::vector<pc::BiosKey> take_keys() {
   return keys;
 }
 
+// One session at a time: the emulated PC is one.
 void start_session() {
+  g_core.session.reset();
   g_core.session = std::make_unique<Session>(g_core.settings);
   g_core.end_handled = false;
 }
@@ -155,8 +157,7 @@ RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
 RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RETRO_API void retro_reset() {
-  g_core.session.reset();
-  start_session();
+  if (g_core.session) start_session();
 }
 
 RETRO_API void retro_run() {
