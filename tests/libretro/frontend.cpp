@@ -7,7 +7,8 @@
 // r, l2, r2, l3, r3, start, select, up, down, left, right): a key is typed, a button held,
 // in that run's input poll. Standard output gets one line per run ("run R WxH SAMPLES") and
 // the core's requests ("geometry", "message TEXT", "shutdown"); the run after a shutdown
-// request is not made. --reset-at calls retro_reset before that run. Frames go out as 0x00RRGGBB words, the sound as 16-bit stereo.
+// request is not made. --reset-at calls retro_reset before that run. Frames go out as
+// 0x00RRGGBB words, the sound as 16-bit stereo.
 #include <dlfcn.h>
 #include <libretro.h>
 

@@ -21,7 +21,8 @@ constexpr int EXIT_SOFTWARE = 70;
 
 class Session::LibretroHost final : public Host {
  public:
-  explicit LibretroHost(const SessionSettings& s) : settings_(s), coroutine_([this] { run_program(); }) {}
+  explicit LibretroHost(const SessionSettings& s)
+      : settings_(s), coroutine_([this] { run_program(); }) {}
 
   void console_clear() override { screen_.clear(); }
   void console_write(std::string_view cp437) override { screen_.write(cp437); }
@@ -153,7 +154,8 @@ int Session::LibretroHost::objects() const {
   return 10;
 }
 
-Session::Session(const SessionSettings& settings) : host_(std::make_unique<LibretroHost>(settings)) {
+Session::Session(const SessionSettings& settings)
+    : host_(std::make_unique<LibretroHost>(settings)) {
   set_host(host_.get());
   machine_reset();
   machine_set_data_folder(settings.data_folder);
