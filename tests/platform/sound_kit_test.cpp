@@ -14,8 +14,8 @@
 #include "platform/libs/modkit.h"
 #include "platform/machine.h"
 #include "tests/platform/sound_fixture.h"
-#include "tests/support/testdata.h"
 #include "tests/support/powered_pc.h"
+#include "tests/support/testdata.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/hardware/vga.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
-#include "tests/support/testdata.h"
 #include "tests/support/powered_pc.h"
+#include "tests/support/testdata.h"
 
 namespace {
 
