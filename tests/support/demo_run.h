@@ -11,13 +11,14 @@
 
 namespace testing_support {
 
-using Key = pc::ScriptKey;
+using Key = pc::BiosKey;
 
 struct DemoRun {
   pc::HeadlessHost host;
   long frames = 1;                           // frame N reads Esc
   pc::KeyScript keys;                        // keys given before frame F's keyboard step
-  std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait)
+  std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait); a
+                                             // fatal failure in it ends the run there
   std::string dir;                           // data directory (default: data/)
 
   int run();  // whole main sequence; returns the exit code

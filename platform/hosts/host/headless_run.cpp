@@ -26,7 +26,7 @@ int run_headless(HeadlessHost& host, const HeadlessRun& run) {
     if (frame >= run.frames) {
       console::force_escape();
     } else if (auto it = run.keys.find(frame); it != run.keys.end()) {
-      for (const ScriptKey& k : it->second) keyboard_push(k.ch, k.scan);
+      for (const BiosKey& k : it->second) keyboard_push(k.ch, k.scan);
     }
   });
   const fs::path old = fs::current_path();

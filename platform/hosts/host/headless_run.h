@@ -10,15 +10,13 @@
 
 #include "platform/hardware/refresh.h"
 #include "platform/hosts/host/host_headless.h"
+#include "platform/hosts/input/bios_key.h"
 
 namespace pc {
 
-struct ScriptKey {
-  uint8_t ch, scan = 0;  // a key without a character has ch 0 and its scan code
-};
 // Frame number (from 1) -> the keys put into the BIOS buffer before that frame's keyboard
 // step, in order; the program takes one a frame.
-using KeyScript = std::map<long, std::vector<ScriptKey>>;
+using KeyScript = std::map<long, std::vector<BiosKey>>;
 
 struct HeadlessRun {
   int (*program)() = nullptr;  // a program_main of demo/entry_points.h
