@@ -122,7 +122,7 @@ TEST_F(Dos, AByteOrderMarkStartingTheFileIsNoText) {
 }
 
 TEST_F(Dos, ALineOfMoreThanAMebiCharacterFailsToRead) {
-  constexpr size_t LIMIT = 1 << 20;
+  constexpr size_t LIMIT = 1'048'576;
   const struct {
     size_t length;
     int want;
