@@ -44,7 +44,9 @@ uint8_t readkey() {
     return taken(s);
   }
   while (keyboard_empty())
-    if (!host().console_poll_keys(true)) return taken(13);  // no input can come: Enter
+    // Departure: a key that can never come (the input has ended) reads as Enter rather than
+    // waiting for ever.
+    if (!host().console_poll_keys(true)) return taken(13);
   const uint16_t k = keyboard_pop();
   if (tracing()) trace("int 16h AH=00h: AX=%04Xh", k);
   const auto ch = static_cast<uint8_t>(k & 0xFF);

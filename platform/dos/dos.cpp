@@ -14,10 +14,12 @@ namespace pc {
 namespace {
 
 constexpr int CTRL_Z = 26;
-// A line longer than this is no text (a huge or endless file): reading it fails.
+// Departure: DOS skips the rest of a long line however long it runs, for ever on an endless
+// file; a line longer than this is no text (a huge or endless file), and reading it fails.
 constexpr long MAX_LINE_CHARS = 1 << 20;
 
-// Editors may start a UTF-8 text with a byte order mark; it is not part of the first line.
+// Departure: editors may start a UTF-8 text with a byte order mark, which DOS would hand to
+// the program as the first line's start; here it is no part of the first line.
 void skip_utf8_bom(std::FILE* fp) {
   unsigned char head[3];
   if (std::fread(head, 1, 3, fp) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
