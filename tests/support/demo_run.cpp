@@ -33,6 +33,8 @@ int DemoRun::run() {
     on_frame(frame);
     if (::testing::Test::HasFatalFailure()) pc::halt(0);
   };
+  run.power_on_dots = power_on_dots;
+  run.on_power_on = on_power_on;
   return pc::run_headless(host, run);
 }
 
