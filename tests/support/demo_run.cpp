@@ -25,6 +25,7 @@ int DemoRun::run() {
   run.program = DEMO_NS::program_main;
   run.frames = frames;
   run.keys = keys;
+  run.show = show;
   run.data = dir.empty() ? data_dir() : dir;
   // A fatal failure in the per-frame check ends the program there, as a halt would: one
   // failed assertion is reported once, not again at every later frame.
