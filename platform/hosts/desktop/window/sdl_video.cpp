@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/window/letterbox.h"
@@ -86,9 +87,11 @@ std::string SdlVideo::open_display() {
            video_drivers() + "): unset it or name one";
   x11_loss::catch_errors();
   const bool x11 = !driver || SDL_strstr(driver, "x11");
-  const XServerAnswer x = x11 ? ask_x_server() : XServerAnswer{};
+  std::optional<XServerProbe> x;
+  if (x11) x.emplace();
+  const std::string x_fault = x ? x->fault() : std::string();
   // SDL would wait for ever for a silent server, and complain again of a refusing one.
-  if (x.silent || (!x.fault.empty() && !SDL_getenv("WAYLAND_DISPLAY"))) return x.fault;
+  if ((x && x->silent()) || (!x_fault.empty() && !SDL_getenv("WAYLAND_DISPLAY"))) return x_fault;
   std::unique_lock start(sdl_start_lock(), std::defer_lock);
   (void)start.try_lock_for(SDL_START_WAIT);
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -101,7 +104,7 @@ std::string SdlVideo::open_display() {
                                                " started, which shows nothing"
                                          : SDL_GetError();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!x.fault.empty()) return x.fault;
+  if (!x_fault.empty()) return x_fault;
   if (!driver && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
     return "neither DISPLAY nor WAYLAND_DISPLAY is set";
   return "SDL says: " + sdl_error;

@@ -15,22 +15,26 @@
 
 namespace pc::desktop {
 
-namespace {
-
-struct Answer {
+struct XServerProbe::Answer {
   std::mutex mutex;
   std::condition_variable came;
   bool done = false;
-  bool connected = false;
+  bool abandoned = false;  // nobody waits for the answer any more
+  Display* display = nullptr;
 };
+
+namespace {
 
 // On a thread of its own, which a server that never answers keeps for good: it shares
 // nothing with the program but the answer.
-void connect(const std::shared_ptr<Answer>& a) {
+void connect(const std::shared_ptr<XServerProbe::Answer>& a) {
   Display* d = XOpenDisplay(nullptr);
-  if (d) XCloseDisplay(d);
   const std::lock_guard lock(a->mutex);
-  a->connected = d != nullptr;
+  if (a->abandoned) {
+    if (d) XCloseDisplay(d);
+    return;
+  }
+  a->display = d;
   a->done = true;
   a->came.notify_all();
 }
@@ -59,25 +63,32 @@ class QuietErrors {
 
 }  // namespace
 
-XServerAnswer ask_x_server() {
+XServerProbe::XServerProbe() {
   const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return {};
+  if (!display || !*display) return;
   const std::string named = std::string("DISPLAY=") + display;
-  auto answer = std::make_shared<Answer>();
+  answer_ = std::make_shared<Answer>();
   const QuietErrors quiet;
-  thread_without_signals([answer] { connect(answer); }).detach();
-  std::unique_lock lock(answer->mutex);
-  answer->came.wait_for(lock, std::chrono::milliseconds(X_ANSWER_WAIT_MS),
-                        [&] { return answer->done; });
-  if (!answer->done)
-    return {true, "the X server at " + named + " did not answer within " +
-                      std::to_string(X_ANSWER_WAIT_MS / 1000) +
-                      " s: is it running, and is DISPLAY right?"};
-  if (!answer->connected)
-    return {false, "the X server at " + named +
-                       " cannot be reached or refuses the connection: is DISPLAY right, and "
-                       "is XAUTHORITY (default ~/.Xauthority) the server's cookie file?"};
-  return {};
+  thread_without_signals([a = answer_] { connect(a); }).detach();
+  std::unique_lock lock(answer_->mutex);
+  answer_->came.wait_for(lock, std::chrono::milliseconds(X_ANSWER_WAIT_MS),
+                         [&] { return answer_->done; });
+  if (!answer_->done) {
+    silent_ = true;
+    fault_ = "the X server at " + named + " did not answer within " +
+             std::to_string(X_ANSWER_WAIT_MS / 1000) + " s: is it running, and is DISPLAY right?";
+  } else if (!answer_->display) {
+    fault_ = "the X server at " + named +
+             " cannot be reached or refuses the connection: is DISPLAY right, and is "
+             "XAUTHORITY (default ~/.Xauthority) the server's cookie file?";
+  }
+}
+
+XServerProbe::~XServerProbe() {
+  if (!answer_) return;
+  const std::lock_guard lock(answer_->mutex);
+  if (!answer_->done) answer_->abandoned = true;
+  else if (answer_->display) XCloseDisplay(answer_->display);
 }
 
 }  // namespace pc::desktop
