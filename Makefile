@@ -72,7 +72,7 @@ web: deps-test
 	@JOBS=$(JOBS) bash scripts/build-web.sh
 
 web-serve: web
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+	python3 scripts/web-serve.py build-web/site $(WEB_PORT)
 
 web-test: build web
 	bash tests/web/run.sh build-web/site $(BUILD)/triluxor-capture

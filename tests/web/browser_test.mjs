@@ -51,10 +51,10 @@ function wavSamples(file, count) {
   return Array.from({ length: data.length / 2 }, (_, i) => data.readInt16LE(i * 2));
 }
 
-// python3 -m http.server on a port of its choosing, read from its first line.
+// The site's own server (scripts/web-serve.py) on a port of its choosing, read from its first
+// line.
 function startServer(dir) {
-  const server = spawn("python3",
-                       ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+  const server = spawn("python3", [path.join(here, "../../scripts/web-serve.py"), dir, "0"],
                        { stdio: ["ignore", "pipe", "ignore"] });
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error("server did not start")), WAIT_MS);
@@ -65,16 +65,24 @@ function startServer(dir) {
   });
 }
 
-async function openPage(browser, url, test) {
+const DESKTOP = { width: 800, height: 600 };
+const PHONE = { width: 393, height: 852, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// test: the page's test hooks (TRILUXOR_TEST), none when null.
+async function openPage(browser, url, test, viewport = DESKTOP, prepare = null) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600 });
-  await page.evaluateOnNewDocument((t) => { window.TRILUXOR_TEST = t; }, test);
-  page.on("pageerror", (e) => check(false, `no page error: ${e.message}`));
+  await page.setViewport(viewport);
+  if (test) await page.evaluateOnNewDocument((t) => { window.TRILUXOR_TEST = t; }, test);
+  if (prepare) await prepare(page);
+  else page.on("pageerror", (e) => check(false, `no page error: ${e.message}`));
   await page.goto(url);
   return page;
 }
 
 const pageText = (page) => page.$eval("#text", (e) => e.textContent);
+const lines = (page) => page.$eval("body", () =>
+  ["#status", "#problem"].map((s) => document.querySelector(s))
+    .filter((e) => !e.hidden).map((e) => e.textContent).join(" "));
 const waitFor = (page, fn, ...args) =>
   page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
 
@@ -100,20 +108,42 @@ async function recordMatches(page, dump, n) {
   return got.equals(recordOf(dump, n));
 }
 
-// The picture stays 4:3 whatever the window's shape; a click and Alt+Enter toggle full screen.
+// The canvas as shown, in device pixels (ResizeObserver's own measure), its backing store, and
+// the stage's size in device pixels.
+const shownSize = (page) => page.evaluate(() => new Promise((resolve) => {
+  const o = new ResizeObserver(([e]) => {
+    o.disconnect();
+    const [d] = e.devicePixelContentBoxSize, r = trilu.stage.getBoundingClientRect();
+    resolve({ w: d.inlineSize, h: d.blockSize, width: trilu.canvas.width,
+              height: trilu.canvas.height, stageW: r.width * devicePixelRatio,
+              stageH: r.height * devicePixelRatio });
+  });
+  o.observe(trilu.canvas, { box: "device-pixel-content-box" });
+}));
+
+// The picture stays 4:3 whatever the window's shape and display scaling, each source pixel the
+// same whole number of device pixels wide, as large as that allows; the full screen button
+// and Alt+Enter toggle full screen.
 async function screenKeepsItsShape(page) {
-  for (const [width, height] of [[1000, 420], [500, 900], [800, 600]]) {
-    await page.setViewport({ width, height });
-    await waitFor(page, () => trilu.canvas.clientWidth <= trilu.stage.clientWidth &&
-                              trilu.canvas.clientHeight <= trilu.stage.clientHeight);
-    const [w, h] = await page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight]);
-    check(Math.abs(w * 3 - h * 4) <= 4 && w <= width && h <= height,
-          `the picture is 4:3 in ${width}x${height} (${w}x${h})`);
+  const sizes = [[1000, 420, 1], [500, 900, 1], [1280, 720, 1], [800, 600, 1.25],
+                 [1280, 720, 1.5], [800, 600, 1]];
+  for (const [width, height, deviceScaleFactor] of sizes) {
+    await page.setViewport({ width, height, deviceScaleFactor });
+    await waitFor(page, (f) => devicePixelRatio === f, deviceScaleFactor);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const s = await shownSize(page);
+    const k = s.width / 320, wider = 320 * (k + 1);
+    check(Number.isInteger(k) && s.w === s.width && s.h === s.height &&
+          Math.abs(s.width * 3 - s.height * 4) <= 4 &&
+          s.width <= s.stageW && s.height <= s.stageH &&
+          (wider > s.stageW + 1 || wider * 3 / 4 > s.stageH + 1),
+          `${width}x${height} at ${deviceScaleFactor * 100} %: ${s.w}x${s.h} device pixels, ` +
+          `${k} a column, in a stage of ${Math.round(s.stageW)}x${Math.round(s.stageH)}`);
   }
   const fullscreen = () => page.evaluate(() => document.fullscreenElement === trilu.stage);
-  await page.click("#stage");
+  await page.click("#fullscreen");
   await waitFor(page, () => document.fullscreenElement !== null);
-  check(await fullscreen(), "a click makes it full screen");
+  check(await fullscreen(), "the full screen button makes it full screen");
   await page.keyboard.down("Alt");
   await page.keyboard.press("Enter");
   await page.keyboard.up("Alt");
@@ -121,46 +151,89 @@ async function screenKeepsItsShape(page) {
   check(!(await fullscreen()), "Alt+Enter leaves full screen");
 }
 
-// Enter at the title page, Space at refresh 100, F at 250, Esc at 400: records on the way
-// equal the capture's, and so does the first sound (its speed pinned at 1). Returns the
-// capture's sound.
-async function playThrough(browser, url, build) {
-  const native = capture(build, DATA, ["--frames", "400", "--keys", "100:space 250:f"]);
-  const keyless = capture(build, DATA, ["--frames", "400"]);
-  check(!recordsEqual(native.dump, keyless.dump, 250) &&
-        !recordsEqual(native.dump, keyless.dump, 400),
-        `${build}: Space and F change the picture natively`);
-  const page = await openPage(browser, `${url}?build=${build}`, { pauseAt: 100, fixedSpeed: true });
-  await waitFor(page, () => trilu.text.textContent.length > 0);
-  check(await pageText(page) === native.text, `${build}: title page text is the native one`);
-  check(await page.evaluate(() => trilu.audioRate()) === 48000, `${build}: sound at 48,000 Hz`);
-  await page.keyboard.press("Enter");
+// How the user gives the commands: the keyboard on a desktop, taps on a phone (the title page,
+// then the on-screen keys).
+const KEYBOARD = {
+  start: (page) => page.keyboard.press("Enter"),
+  space: (page) => page.keyboard.press("Space"),
+  f: (page) => page.keyboard.press("f"),
+  esc: (page) => page.keyboard.press("Escape"),
+};
+const TOUCH = {
+  start: (page) => page.tap("#text"),
+  space: (page) => page.tap('#keys [data-code="Space"]'),
+  f: (page) => page.tap('#keys [data-code="KeyF"]'),
+  esc: (page) => page.tap('#keys [data-code="Escape"]'),
+};
+
+// Runs to refresh 100 from the title page: the picture equals the capture's, and so does the
+// first sound (its speed pinned at 1) once it has come.
+async function runTo100(page, build, native, input, what) {
+  await waitFor(page, () => /press any key/.test(trilu.text.textContent));
+  check(await pageText(page) === native.text, `${what}: title page text is the native one`);
+  await input.start(page);
   await holdAt(page, 100);
-  check(await page.$eval("#screen", (c) => !c.hidden), `${build}: Enter starts the demo`);
-  check(await page.evaluate(() => trilu.output !== null && trilu.audio.state === "running"),
-        `${build}: the sound output plays`);
-  check(await recordMatches(page, native.dump, 100), `${build}: refresh 100 equals the capture's`);
-  if (build === "trilumod") await screenKeepsItsShape(page);
-  await page.keyboard.press("Space");
-  await holdAt(page, 250);
-  check(await recordMatches(page, native.dump, 250),
-        `${build}: refresh 250 after Space equals the capture's`);
-  await page.keyboard.press("f");
-  await holdAt(page, 400);
-  check(await recordMatches(page, native.dump, 400),
-        `${build}: refresh 400 after F equals the capture's`);
-  if (build === "trilumod") await page.screenshot({ path: path.join(WORK, "web.png") });
-  const n = 48000 * SOUND_SECONDS;
+  check(await page.$eval("#screen", (c) => !c.hidden), `${what}: the title page's key starts it`);
+  check(await page.evaluate(() => sound.output !== null && sound.context.state === "running"),
+        `${what}: the sound output plays`);
+  check(await recordMatches(page, native.dump, 100), `${what}: refresh 100 equals the capture's`);
+}
+
+async function soundMatches(page, native, seconds, what) {
+  const n = 48000 * seconds;
   const sound = await page.evaluate((k) => Array.from(trilu.soundSoFar().subarray(0, k)), n);
   const want = wavSamples(native.wav, n);
   check(sound.length === n && sound.every((v, i) => v === want[i]),
-        `${build}: the first ${SOUND_SECONDS} s of sound equal the capture's`);
-  await page.keyboard.press("Escape");
+        `${what}: the first ${seconds} s of sound equal the capture's`);
+}
+
+// The title page's key, Space at refresh 100, F at 250, Esc at 400, by keyboard or touch:
+// records on the way equal the capture's, and so does the first sound. After the end, trilumod
+// runs again from power-on, with the same records and sound. Returns the capture's sound.
+async function playThrough(browser, url, build, input = KEYBOARD) {
+  const phone = input === TOUCH, what = `${build}${phone ? " on a phone" : ""}`;
+  const native = capture(build, DATA, ["--frames", "400", "--keys", "100:space 250:f"]);
+  if (!phone) {
+    const keyless = capture(build, DATA, ["--frames", "400"]);
+    check(!recordsEqual(native.dump, keyless.dump, 250) &&
+          !recordsEqual(native.dump, keyless.dump, 400),
+          `${build}: Space and F change the picture natively`);
+  }
+  const page = await openPage(browser, `${url}?build=${build}`, { pauseAt: 100, fixedSpeed: true },
+                              phone ? PHONE : DESKTOP);
+  await waitFor(page, () => trilu.text.textContent.length > 0);
+  check(await page.evaluate(() => trilu.audioRate()) === 48000, `${what}: sound at 48,000 Hz`);
+  if (phone) {
+    check(await page.evaluate(() => trilu.text.scrollWidth <= trilu.stage.clientWidth &&
+                                    !document.getElementById("keys").hidden),
+          `${what}: the title page fits the width, and the on-screen keys are there`);
+  }
+  await runTo100(page, build, native, input, what);
+  if (build === "trilumod" && !phone) await screenKeepsItsShape(page);
+  await input.space(page);
+  await holdAt(page, 250);
+  check(await recordMatches(page, native.dump, 250),
+        `${what}: refresh 250 after Space equals the capture's`);
+  await input.f(page);
+  await holdAt(page, 400);
+  check(await recordMatches(page, native.dump, 400),
+        `${what}: refresh 400 after F equals the capture's`);
+  if (build === "trilumod" && !phone) await page.screenshot({ path: path.join(WORK, "web.png") });
+  if (!phone) await soundMatches(page, native, SOUND_SECONDS, what);
+  await input.esc(page);
   await page.evaluate(() => { TRILUXOR_TEST.pauseAt = 0; trilu.release(); });
   await waitFor(page, () => trilu.exitCode !== null);
-  check(await page.evaluate(() => trilu.exitCode) === 0, `${build}: Esc ends with exit code 0`);
+  check(await page.evaluate(() => trilu.exitCode) === 0, `${what}: Esc ends with exit code 0`);
   check(await page.$eval("#screen", (c) => c.hidden) && await pageText(page) === native.text,
-        `${build}: the text page is back as natively`);
+        `${what}: the text page is back as natively`);
+  check(/The demo has ended\./.test(await lines(page)) && await page.$eval("#again", (b) => !b.hidden),
+        `${what}: the page says the demo has ended and offers to run it again`);
+  if (build === "trilumod" && !phone) {
+    await page.evaluate(() => { TRILUXOR_TEST.pauseAt = 100; });
+    await page.keyboard.press("Enter");
+    await runTo100(page, build, native, input, `${what}, run again`);
+    await soundMatches(page, native, 1, `${what}, run again`);
+  }
   await page.close();
   return native.wav;
 }
@@ -247,6 +320,7 @@ try {
   for (const build of ["trilumod", "triluxor"]) {
     await steeredSound(browser, url, build, await playThrough(browser, url, build));
   }
+  await playThrough(browser, url, "trilumod", TOUCH);
   await damagedData(browser);
 } catch (e) {
   check(false, `no error: ${e.stack}`);
