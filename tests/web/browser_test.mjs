@@ -4,6 +4,8 @@
 // Usage: node browser_test.mjs SITE_DIR CAPTURE_TOOL DATA_DIR WORK_DIR
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
+import zlib from "node:zlib";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
@@ -108,18 +110,14 @@ async function recordMatches(page, dump, n) {
   return got.equals(recordOf(dump, n));
 }
 
-// The canvas as shown, in device pixels (ResizeObserver's own measure), its backing store, and
-// the stage's size in device pixels.
-const shownSize = (page) => page.evaluate(() => new Promise((resolve) => {
-  const o = new ResizeObserver(([e]) => {
-    o.disconnect();
-    const [d] = e.devicePixelContentBoxSize, r = trilu.stage.getBoundingClientRect();
-    resolve({ w: d.inlineSize, h: d.blockSize, width: trilu.canvas.width,
-              height: trilu.canvas.height, stageW: r.width * devicePixelRatio,
-              stageH: r.height * devicePixelRatio });
-  });
-  o.observe(trilu.canvas, { box: "device-pixel-content-box" });
-}));
+// The canvas as shown, in device pixels, its backing store (the picture widened by whole
+// factors), and the stage's size in device pixels.
+const shownSize = (page) => page.evaluate(() => {
+  const c = trilu.canvas.getBoundingClientRect(), r = trilu.stage.getBoundingClientRect();
+  const f = devicePixelRatio;
+  return { w: c.width * f, h: c.height * f, width: trilu.canvas.width,
+           height: trilu.canvas.height, stageW: r.width * f, stageH: r.height * f };
+});
 
 // The picture stays 4:3 whatever the window's shape and display scaling, each source pixel the
 // same whole number of device pixels wide, as large as that allows; the full screen button
@@ -132,12 +130,11 @@ async function screenKeepsItsShape(page) {
     await waitFor(page, (f) => devicePixelRatio === f, deviceScaleFactor);
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const s = await shownSize(page);
-    const k = s.width / 320, wider = 320 * (k + 1);
-    check(Number.isInteger(k) && s.w === s.width && s.h === s.height &&
-          Math.abs(s.width * 3 - s.height * 4) <= 4 &&
-          s.width <= s.stageW && s.height <= s.stageH &&
+    const k = s.w / 320, wider = 320 * (k + 1);
+    check(Math.abs(k - Math.round(k)) < 1e-3 && Math.abs(s.w - s.width) < 0.05 && s.height % 400 === 0 && s.height >= s.h &&
+          Math.abs(s.w * 3 - s.h * 4) <= 4 && s.w <= s.stageW && s.h <= s.stageH &&
           (wider > s.stageW + 1 || wider * 3 / 4 > s.stageH + 1),
-          `${width}x${height} at ${deviceScaleFactor * 100} %: ${s.w}x${s.h} device pixels, ` +
+          `${width}x${height} at ${deviceScaleFactor * 100} %: ${s.w.toFixed(2)}x${s.h.toFixed(2)} device pixels, ` +
           `${k} a column, in a stage of ${Math.round(s.stageW)}x${Math.round(s.stageH)}`);
   }
   const fullscreen = () => page.evaluate(() => document.fullscreenElement === trilu.stage);
@@ -281,6 +278,178 @@ async function steeredSound(browser, url, build, wav) {
         `${build}: after Esc the sound plays out into silence`);
 }
 
+// While the demo runs, the page takes only the keys the demo or the page uses: Tab and
+// Shift+Tab move the focus out of the stage (and back), the browser's shortcuts stay its own
+// (F5 may reload the page: it comes last).
+async function browserKeepsItsKeys(browser, url) {
+  const page = await openPage(browser, url, { pauseAt: 0 });
+  await waitFor(page, () => /press any key/.test(trilu.text.textContent));
+  await page.keyboard.press("Enter");
+  await waitFor(page, () => trilu.refreshes > 10);
+  await page.evaluate(() => {
+    window.seen = [];
+    addEventListener("keydown", (e) => seen.push([e.key, e.defaultPrevented]));
+  });
+  const press = async (...keys) => {
+    for (const k of keys) await page.keyboard.down(k);
+    for (const k of keys.reverse()) await page.keyboard.up(k);
+  };
+  const focused = () => page.evaluate(() => document.activeElement === trilu.stage);
+  check(await focused() && await page.$eval("#stage", (e) => getComputedStyle(e).outlineStyle !== "none"),
+        "the stage has the focus, with a ring");
+  await press("Tab");
+  check(!(await focused()), "Tab moves the focus out of the demo");
+  await press("Shift", "Tab");
+  check(await focused(), "Shift+Tab brings it back");
+  for (const keys of [["Space"], ["Control", "r"], ["Control", "l"], ["Alt", "ArrowLeft"],
+                      ["Control", "f"], ["F5"]]) {
+    await press(...keys);
+  }
+  const seen = await page.evaluate(() => seen.filter(([k]) => !["Control", "Alt", "Shift"].includes(k)));
+  const taken = Object.fromEntries(seen.map(([k, prevented]) => [k, prevented]));
+  console.log(`     keys and whether the page took them: ${JSON.stringify(seen)}`);
+  check(seen.length === 8 && !taken.Tab && !taken.F5 && !taken.r && !taken.l &&
+        !taken.ArrowLeft && !taken.f && taken[" "] === true,
+        "F5, Ctrl+R, Ctrl+L, Alt+Left and Ctrl+F stay the browser's, Space is the demo's");
+  await page.close();
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const lineShown = (page, re) =>
+  waitFor(page, (source) => new RegExp(source).test(
+    ["#status", "#problem"].map((s) => document.querySelector(s))
+      .filter((e) => !e.hidden).map((e) => e.textContent).join(" ")), re.source);
+
+// Every failure shows what happened in a line of the page; where the sound alone fails, the
+// demo still comes to its title page.
+async function failuresShown(browser, url) {
+  const worklet = fs.readFileSync(path.join(SITE, "worklet.js"), "utf8");
+  const throwing = worklet.replace("process(inputs, outputs) {",
+                                   "process(inputs, outputs) { throw new Error('broken');");
+  const answer = (file, reply) => async (page) => {
+    await page.setRequestInterception(true);
+    page.on("request", (r) => (new URL(r.url()).pathname === `/${file}` ? r.respond(reply)
+                                                                        : r.continue()));
+  };
+  const script = (body, contentType = "text/javascript") => ({ status: 200, contentType, body });
+  const lessMotion = [{ name: "prefers-reduced-motion", value: "reduce" }];
+  const cases = [
+    { name: "a worklet that is missing", prepare: answer("worklet.js", { status: 404, body: "" }),
+      line: /No sound: the sound worklet \(worklet\.js\) did not load/, runs: true },
+    { name: "a worklet sent as text/plain", prepare: answer("worklet.js", script(worklet, "text/plain")),
+      line: /No sound: the sound worklet \(worklet\.js\) did not load/, runs: true },
+    { name: "a worklet that throws", prepare: answer("worklet.js", script(throwing)),
+      line: /The sound stopped: the sound worklet failed/, runs: true },
+    { name: "no AudioWorklet",
+      prepare: (page) => page.evaluateOnNewDocument(() => { delete window.AudioWorkletNode; }),
+      line: /No sound: this browser has no AudioWorklet/, runs: true },
+    { name: "no WebAssembly",
+      prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
+      line: /This browser cannot run WebAssembly/ },
+    { name: "the data package missing", prepare: answer("data.data", { status: 404, body: "" }),
+      line: /The page failed: .*data\.data/ },
+    { name: "the program's code missing", prepare: answer("triluxor.wasm", { status: 404, body: "" }),
+      line: /A file of the site did not load: triluxor\.wasm \(404/ },
+    { name: "the page opened from a file", at: `file://${SITE}/index.html`,
+      line: /This page cannot run from a file.*make web-serve/ },
+    { name: "a wish for less motion", prepare: (page) => page.emulateMediaFeatures(lessMotion),
+      line: /This demo flashes colours/, runs: true },
+  ];
+  for (const c of cases) {
+    const page = await openPage(browser, c.at || url, { pauseAt: 0 }, DESKTOP,
+                                c.prepare || (async () => {}));
+    let shown = false, runs = false;
+    try {
+      await lineShown(page, c.line);
+      shown = true;
+      if (c.runs) await waitFor(page, () => /press any key/.test(trilu.text.textContent));
+      runs = true;
+    } catch { /* reported below */ }
+    check(shown && runs, `${c.name}: the page says so${c.runs ? ", and the demo comes" : ""}`);
+    await page.close();
+  }
+}
+
+// The page's main thread's working time per second, over `seconds`.
+async function mainThreadShare(cdp, seconds) {
+  const busy = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const b0 = await busy(), t0 = performance.now();
+  await sleep(seconds * 1000);
+  return (await busy() - b0) / ((performance.now() - t0) / 1000);
+}
+
+// The page as people get it (no test hooks), from a compressing server over a slow link: a
+// loading line until the title page. With nothing to play (the title page after a click, a
+// hidden tab, after the end) it costs under 1 % of its main thread and suspends its sound.
+async function pageAsPeopleGetIt(browser, url) {
+  const page = await openPage(browser, "about:blank", null);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Performance.enable");
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions",
+                 { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 4e6 / 8 });
+  await page.evaluateOnNewDocument(() => {
+    window.statusSeen = [];
+    document.addEventListener("DOMContentLoaded", () => {
+      const line = document.getElementById("status-line");
+      statusSeen.push(line.textContent);
+      new MutationObserver(() => statusSeen.push(line.textContent))
+        .observe(line, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  await page.goto(url);
+  await waitFor(page, () => /press any key/.test(trilu.text.textContent));
+  const seen = await page.evaluate(() => statusSeen);
+  check(seen[0] === "Loading the demo…" && seen.some((t) => /^Loading the demo… [1-9]\d* kB$/.test(t)) &&
+        /starts the demo/.test(seen.at(-1)),
+        `a loading line with progress until the title page (${seen.length} lines)`);
+  await cdp.send("Network.emulateNetworkConditions",
+                 { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  const idle = async (what) => {
+    await sleep(1500);
+    const share = await mainThreadShare(cdp, 3);
+    const suspended = await page.evaluate(() => sound.context.state === "suspended");
+    check(share < 0.01 && suspended,
+          `${what}: ${(share * 100).toFixed(2)} % of the main thread, the sound suspended`);
+  };
+  await page.click("#status");
+  await idle("the title page after a click");
+  await page.click("#text");
+  await waitFor(page, () => trilu.refreshes > 140);
+  const running = await mainThreadShare(cdp, 2);
+  console.log(`     running: ${(running * 100).toFixed(1)} % of the main thread`);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  check(await page.evaluate(() => document.visibilityState) === "hidden", "the tab is hidden");
+  await idle("a hidden tab");
+  await page.bringToFront();
+  await other.close();
+  const n = await page.evaluate(() => trilu.refreshes);
+  await waitFor(page, (k) => trilu.refreshes > k + 70, n);
+  await page.keyboard.press("Escape");
+  await waitFor(page, () => trilu.exitCode !== null);
+  await idle("after the end");
+  await page.click("#again");
+  await waitFor(page, () => trilu.exitCode === null && /press any key/.test(trilu.text.textContent));
+  check(true, "the button runs it again");
+  await page.close();
+}
+
+// The server compresses what the browser accepts compressed.
+async function compressed(url) {
+  const body = await new Promise((resolve, reject) => {
+    http.get(`${url}triluxor.wasm`, { headers: { "Accept-Encoding": "gzip" } }, (r) => {
+      const chunks = [];
+      r.on("data", (c) => chunks.push(c));
+      r.on("end", () => resolve({ encoding: r.headers["content-encoding"], bytes: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+  const file = fs.readFileSync(path.join(SITE, "triluxor.wasm"));
+  check(body.encoding === "gzip" && zlib.gunzipSync(body.bytes).equals(file),
+        `the server sends the program compressed (${body.bytes.length} of ${file.length} bytes)`);
+}
+
 // A bundle without a data file, or with a short one, reports as the native program does.
 async function damagedData(browser) {
   const cases = [
@@ -321,6 +490,10 @@ try {
     await steeredSound(browser, url, build, await playThrough(browser, url, build));
   }
   await playThrough(browser, url, "trilumod", TOUCH);
+  await browserKeepsItsKeys(browser, url);
+  await compressed(url);
+  await pageAsPeopleGetIt(browser, url);
+  await failuresShown(browser, url);
   await damagedData(browser);
 } catch (e) {
   check(false, `no error: ${e.stack}`);

@@ -18,7 +18,7 @@ const sound = {
   played: 0,      // samples the worklet has played, in all
   dry: 0,         // times the worklet ran dry: the page's turns came too late
   resting: true,  // the worklet posts nothing until it is given a block
-  resuming: null,
+  changing: null,  // a suspend or resume on its way
 };
 
 // Settles once the output plays or is known not to: the program asks for its rate first.
@@ -72,11 +72,26 @@ function heard({played, dry, resting}) {
   restIfIdle();
 }
 
-// With nothing to play, the context is suspended: it costs nothing while it waits.
+// With nothing to play, the context is suspended: it costs nothing while it waits. Sound that
+// came while it was being suspended wakes it again.
 function restIfIdle() {
-  if (sound.output && sound.resting && sound.context.state === 'running' && !sound.resuming) {
-    sound.context.suspend();
-  }
+  if (!sound.output || !sound.resting || sound.context.state !== 'running' || sound.changing)
+    return;
+  sound.changing = sound.context.suspend().then(() => {
+    sound.changing = null;
+    if (!sound.resting) wake();
+  });
+}
+
+function wake() {
+  if (!sound.output || sound.context.state === 'running' || sound.changing) return;
+  sound.changing = sound.context.resume().then(() => {
+    sound.changing = null;
+    setTimeout(() => {  // a key that brought no sound
+      topUp();
+      restIfIdle();
+    }, 1000);
+  });
 }
 
 function topUp() {
@@ -88,22 +103,14 @@ function topUp() {
     sound.output.port.postMessage(block, [block.buffer]);
     sound.sent += AUDIO_BLOCK;
     sound.resting = false;
+    wake();
   }
 }
 
 // The program ran a refresh, or the user pressed a key or tapped: sound may come.
 function soundWanted() {
-  if (!sound.output) return;
-  if (sound.context.state !== 'running' && !sound.resuming) {
-    sound.resuming = sound.context.resume().then(() => {
-      sound.resuming = null;
-      setTimeout(() => {
-        topUp();
-        restIfIdle();
-      }, 1000);  // a key that brought no sound
-    });
-  }
   if (sound.resting) topUp();
+  wake();
 }
 
 // The volume and the mute switch are kept for the next visit, where the browser allows it.

@@ -112,6 +112,7 @@ const trilu = {
     this.exitCode = code;
     this.showDisplay(false);
     runEnded(code);
+    soundWanted();  // the run's last sound plays out
   },
   // The program waits here after a run until the page runs it again from power-on.
   waitRestart() {

@@ -3,16 +3,11 @@
 // shown in the page, in a line and a hint.
 'use strict';
 
-const loaded = {
-  wasm: [0, 0],
-  data: [0, 0]
-};  // bytes so far, and in all (0: not known)
+const loaded = {wasm: 0, data: 0};  // bytes so far (as sent: compressed or not)
 
 function showProgress() {
-  const [have, all] = [0, 1].map((i) => loaded.wasm[i] + loaded.data[i]);
-  const kB = (n) => Math.round(n / 1024);
-  const known = loaded.wasm[1] && loaded.data[1];
-  showStatus(`Loading the demo… ${kB(have)} kB${known ? ` of ${kB(all)} kB` : ''}`);
+  if (trilu.titleShownMs === null)
+    showStatus(`Loading the demo… ${Math.round((loaded.wasm + loaded.data) / 1024)} kB`);
 }
 
 function siteFileMissing(file, why) {
@@ -27,12 +22,10 @@ async function loadWasm(imports, done) {
   const response = await fetch('triluxor.wasm');
   if (!response.ok)
     return siteFileMissing('triluxor.wasm', `${response.status} ${response.statusText}`);
-  const encoded = response.headers.has('Content-Encoding');
-  loaded.wasm[1] = encoded ? 0 : Number(response.headers.get('Content-Length'));
   const chunks = [], reader = response.body.getReader();
   for (let r = await reader.read(); !r.done; r = await reader.read()) {
     chunks.push(r.value);
-    loaded.wasm[0] += r.value.length;
+    loaded.wasm += r.value.length;
     showProgress();
   }
   const bytes = await new Blob(chunks).arrayBuffer();
@@ -49,9 +42,10 @@ var Module = {
   print: (s) => console.log(s),
   printErr: (s) => console.warn(s),
   setStatus(s) {  // the data package's progress
-    const m = /\((\d+)\/(\d+)\)/.exec(s);
-    if (m) loaded.data = [Number(m[1]), Number(m[2])];
-    if (m && trilu.titleShownMs === null) showProgress();
+    const m = /\((\d+)\/\d+\)/.exec(s);
+    if (!m) return;
+    loaded.data = Number(m[1]);
+    showProgress();
   },
   instantiateWasm(imports, done) {
     loadWasm(imports, done).catch((e) => siteFileMissing('triluxor.wasm', e.message));

@@ -6,14 +6,12 @@
 
 const view = {
   source: document.createElement('canvas'),  // the refresh, 320x400
-  rows: document.createElement('canvas'),    // columns and rows widened by whole factors
   context: trilu.canvas.getContext('2d'),
   hasPicture: false,
 };
 view.source.width = 320;
 view.source.height = 400;
 view.sourceContext = view.source.getContext('2d');
-view.rowsContext = view.rows.getContext('2d');
 
 // The picture's size in device pixels for a stage of w x h device pixels.
 function pictureSize(w, h) {
@@ -22,17 +20,19 @@ function pictureSize(w, h) {
   return {width, height: Math.max(1, Math.round(width * 3 / 4))};
 }
 
+// The canvas holds the picture widened by whole factors, sharp: its columns at their shown
+// width, its rows at the next whole multiple of 400 at or above the shown height; the
+// browser blends the rows down to that height as it shows the canvas.
 function layout() {
   const dpr = window.devicePixelRatio || 1;
   const box = trilu.stage.getBoundingClientRect();
   const w = Math.round(box.width * dpr), h = Math.round(box.height * dpr);
   const {width, height} = pictureSize(w, h);
   const c = trilu.canvas;
-  if (c.width !== width || c.height !== height) {
-    c.width = width;
-    c.height = height;
-    view.rows.width = Math.max(320, width);
-    view.rows.height = 400 * Math.max(1, Math.ceil(height / 400));
+  const columns = Math.max(320, width), rows = 400 * Math.max(1, Math.ceil(height / 400));
+  if (c.width !== columns || c.height !== rows) {
+    c.width = columns;
+    c.height = rows;
     if (view.hasPicture) scaleUp();
   }
   Object.assign(c.style, {
@@ -50,15 +50,10 @@ function draw(rgba) {
   scaleUp();
 }
 
-// Whole factors first, sharp; then the rows down to the picture's height, blended.
 function scaleUp() {
-  const {rows, rowsContext, context} = view;
-  rowsContext.imageSmoothingEnabled = false;
-  rowsContext.drawImage(view.source, 0, 0, rows.width, rows.height);
   const c = trilu.canvas;
-  context.imageSmoothingEnabled = c.height !== rows.height || c.width < 320;
-  context.imageSmoothingQuality = 'low';
-  context.drawImage(rows, 0, 0, c.width, c.height);
+  view.context.imageSmoothingEnabled = false;
+  view.context.drawImage(view.source, 0, 0, c.width, c.height);
 }
 
 // The text screen at its natural size, or smaller where the stage is narrower.
@@ -73,5 +68,5 @@ function fitText() {
   }
 }
 
-new ResizeObserver(layout).observe(trilu.stage);
-addEventListener('resize', layout);  // a change of zoom or display scaling, too
+// The stage's size in device pixels changes with the window, the zoom and the display scaling.
+new ResizeObserver(layout).observe(trilu.stage, {box: 'device-pixel-content-box'});
