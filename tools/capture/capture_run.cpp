@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "demo/entry_points.h"
 #include "platform/dos/console.h"
@@ -27,11 +28,17 @@ int run_capture(const CaptureOptions& o, pc::HeadlessHost& host,
   std::error_code ec;
   if (!fs::is_directory(data, ec))
     return report(EXIT_NO_INPUT, "cannot enter the data folder " + data.string());
+  pc::HeadlessRun run;
+  if (o.attract) {
+    pc::LoadedShow loaded = pc::load_attract_show(o.attract->empty() ? data / pc::ATTRACT_FILE
+                                                                     : fs::path(*o.attract));
+    if (!loaded.show) return report(loaded.unreadable ? EXIT_NO_INPUT : EXIT_USAGE, loaded.error);
+    run.show = std::move(loaded.show);
+  }
   std::string error;
   Recording recording;
   if (!recording.open(o.outputs, error)) return report(EXIT_IO_ERROR, error);
 
-  pc::HeadlessRun run;
   run.program = demo_builds::program_main_of(o.build);
   run.frames = o.frames;
   run.keys = o.keys;
