@@ -80,6 +80,7 @@ web-test: build web
 web-bench: web
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node bench/web_figures.mjs build-web/site
+	node bench/web_page_cost.mjs build-web/site
 
 # Records the golden runs' digests anew, on purpose; the diff names the frames and the
 # stretches of sound that changed.

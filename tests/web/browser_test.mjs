@@ -110,12 +110,12 @@ async function recordMatches(page, dump, n) {
   return got.equals(recordOf(dump, n));
 }
 
-// The canvas as shown, in device pixels, its backing store (the picture widened by whole
-// factors), and the stage's size in device pixels.
+// The canvas as shown, in device pixels from the page's corner, its backing store (the
+// picture widened by whole factors), and the stage's size in device pixels.
 const shownSize = (page) => page.evaluate(() => {
   const c = trilu.canvas.getBoundingClientRect(), r = trilu.stage.getBoundingClientRect();
   const f = devicePixelRatio;
-  return { w: c.width * f, h: c.height * f, width: trilu.canvas.width,
+  return { x: c.x * f, y: c.y * f, w: c.width * f, h: c.height * f, width: trilu.canvas.width,
            height: trilu.canvas.height, stageW: r.width * f, stageH: r.height * f };
 });
 
@@ -131,7 +131,9 @@ async function screenKeepsItsShape(page) {
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const s = await shownSize(page);
     const k = s.w / 320, wider = 320 * (k + 1);
-    check(Math.abs(k - Math.round(k)) < 1e-3 && Math.abs(s.w - s.width) < 0.05 && s.height % 400 === 0 && s.height >= s.h &&
+    const whole = (v) => Math.abs(v - Math.round(v)) < 0.05;
+    check(whole(s.x) && whole(s.y) && Math.abs(k - Math.round(k)) < 1e-3 &&
+          Math.abs(s.w - s.width) < 0.05 && s.height % 400 === 0 && s.height >= s.h &&
           Math.abs(s.w * 3 - s.h * 4) <= 4 && s.w <= s.stageW && s.h <= s.stageH &&
           (wider > s.stageW + 1 || wider * 3 / 4 > s.stageH + 1),
           `${width}x${height} at ${deviceScaleFactor * 100} %: ${s.w.toFixed(2)}x${s.h.toFixed(2)} device pixels, ` +
@@ -200,6 +202,7 @@ async function playThrough(browser, url, build, input = KEYBOARD) {
                               phone ? PHONE : DESKTOP);
   await waitFor(page, () => trilu.text.textContent.length > 0);
   check(await page.evaluate(() => trilu.audioRate()) === 48000, `${what}: sound at 48,000 Hz`);
+  check((await page.title()).startsWith(build), `${what}: the tab names the build`);
   if (phone) {
     check(await page.evaluate(() => trilu.text.scrollWidth <= trilu.stage.clientWidth &&
                                     !document.getElementById("keys").hidden),
@@ -433,6 +436,14 @@ async function pageAsPeopleGetIt(browser, url) {
   await page.click("#again");
   await waitFor(page, () => trilu.exitCode === null && /press any key/.test(trilu.text.textContent));
   check(true, "the button runs it again");
+  // The mute switch is kept for the next visit.
+  await page.click("#mute");
+  await page.reload();
+  await waitFor(page, () => sound.gain !== null);
+  check(await page.evaluate(() => sound.gain.gain.value === 0 &&
+                                  document.getElementById("mute").ariaPressed === "true"),
+        "muted, the page stays muted after a reload");
+  await page.click("#mute");
   await page.close();
 }
 
@@ -470,8 +481,9 @@ async function damagedData(browser) {
       const page = await openPage(browser, url, { pauseAt: 0 });
       await waitFor(page, () => trilu.exitCode !== null);
       check(await page.evaluate(() => trilu.exitCode) === native.code && native.code !== 0 &&
-            await pageText(page) === native.text,
-          `${c.name}: the page reports as natively (${native.code})`);
+            await pageText(page) === native.text &&
+            (await lines(page)).includes(`The demo has ended with exit code ${native.code}.`),
+          `${c.name}: the page reports as natively (${native.code}), and says the exit code`);
       await page.close();
     } finally {
       server.kill();

@@ -63,11 +63,11 @@ function soundStopped() {
       'The demo runs on silently; reload the page for its sound.');
 }
 
-// The worklet has played `played` samples in all; `resting` once it has nothing left.
+// The worklet has played `played` samples in all; `resting` once it had nothing left.
 function heard({played, dry, resting}) {
   sound.played = played;
   sound.dry = dry;
-  if (resting) sound.resting = true;
+  if (resting && played === sound.sent) sound.resting = true;  // not when blocks are on their way
   topUp();
   restIfIdle();
 }

@@ -5,7 +5,6 @@
 'use strict';
 
 const FULLSCREEN_TOGGLE = -2;
-const ENTER = ['Enter', 'Enter'];
 let keyArgs = null;   // two strings in the program's memory, once it runs (load.js)
 let objectShown = 1;  // the object the digits chose last, for the "Next" key
 
@@ -47,7 +46,7 @@ trilu.stage.addEventListener('keydown', (e) => {
 // A tap or click on the title page is its key.
 trilu.stage.addEventListener('click', () => {
   soundWanted();
-  if (trilu.canvas.hidden && trilu.exitCode === null) pressKey(...ENTER);
+  if (trilu.canvas.hidden && trilu.exitCode === null) pressKey('Enter', 'Enter');
 });
 
 const keyBar = document.getElementById('keys');
@@ -75,9 +74,11 @@ for (const b of keyBar.querySelectorAll('button')) {
   });
 }
 
+// Full screen is the picture's, or the page's while it shows the on-screen keys.
 function toggleFullscreen() {
+  const target = keyBar.hidden ? trilu.stage : document.body;
   if (document.fullscreenElement) document.exitFullscreen();
-  else if (trilu.stage.requestFullscreen) trilu.stage.requestFullscreen().catch(() => {});
+  else if (target.requestFullscreen) target.requestFullscreen().catch(() => {});
 }
 // The bar's buttons hand the keyboard back to the stage after a click with the mouse or a tap.
 for (const id of ['fullscreen', 'show-keys', 'mute']) {

@@ -38,10 +38,16 @@ function layout() {
   Object.assign(c.style, {
     width: `${width / dpr}px`,
     height: `${height / dpr}px`,
-    left: `${Math.floor((w - width) / 2) / dpr}px`,
-    top: `${Math.floor((h - height) / 2) / dpr}px`,
+    left: `${onDevicePixel(box.left, (w - width) / 2, dpr)}px`,
+    top: `${onDevicePixel(box.top, (h - height) / 2, dpr)}px`,
   });
   fitText();
+}
+
+// An offset in the stage (CSS pixels) near `offset` device pixels at which the picture starts
+// on a whole device pixel of the page.
+function onDevicePixel(stageStart, offset, dpr) {
+  return (Math.round(stageStart * dpr + offset) - stageStart * dpr) / dpr;
 }
 
 function draw(rgba) {
