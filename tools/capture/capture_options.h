@@ -10,6 +10,7 @@ struct CaptureOptions {
   std::string data;  // empty: chosen as the programs choose it
   long frames = 0;
   pc::KeyScript keys;
+  std::string key_file;  // the file of --keys @FILE, an input no output may be
   RecordingOptions outputs;
   bool no_sound_card = false;  // tests: the PC speaker plays instead
 };

@@ -9,6 +9,7 @@
 #include "platform/hardware/sound.h"
 #include "platform/hosts/files/data_folder.h"
 #include "platform/hosts/host/headless_run.h"
+#include "tools/capture/output_check.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +28,8 @@ int run_capture(const CaptureOptions& o, pc::HeadlessHost& host,
   std::error_code ec;
   if (!fs::is_directory(data, ec))
     return report(EXIT_NO_INPUT, "cannot enter the data folder " + data.string());
+  if (const std::string clash = output_conflict(o, data); !clash.empty())
+    return report(EXIT_USAGE, clash);
   std::string error;
   Recording recording;
   if (!recording.open(o.outputs, error)) return report(EXIT_IO_ERROR, error);

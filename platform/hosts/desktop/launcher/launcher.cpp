@@ -9,6 +9,7 @@
 
 #include "platform/hosts/desktop/launcher/desktop_host.h"
 #include "platform/hosts/files/data_folder.h"
+#include "platform/hosts/files/same_file.h"
 #include "platform/hosts/files/std_fds.h"
 #include "platform/machine.h"
 
@@ -44,15 +45,15 @@ void hint_data_folder(const ProgramInfo& p, const std::string& file, bool folder
                  p.name, file.c_str(), here.c_str());
 }
 
-int cannot_write(const ProgramInfo& p, const std::string& what) {
-  std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, what.c_str(), std::strerror(errno));
+int cannot_write(const ProgramInfo& p, const std::string& what, const std::string& why) {
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, what.c_str(), why.c_str());
   return EXIT_CANT_WRITE;
 }
 
 // --help and --version: their text, written completely or named as a failure.
 int print(const ProgramInfo& p, const std::string& text) {
   if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
-  return cannot_write(p, "the standard output");
+  return cannot_write(p, "the standard output", std::strerror(errno));
 }
 
 void hint_no_display(const ProgramInfo& p) {
@@ -77,12 +78,16 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   const fs::path shots = options->screenshots.empty() ? fs::current_path(ec)
                                                       : fs::absolute(options->screenshots, ec);
   if (!fs::is_directory(shots, ec)) return usage_error(p, "no folder " + shots.string());
-  KeyRecorder keys;
-  const bool recording = !options->record_keys.empty();
-  if (recording && !keys.open(fs::absolute(options->record_keys, ec).string()))
-    return cannot_write(p, options->record_keys);
   const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE)
                                               : fs::path(options->data);
+  KeyRecorder keys;
+  const bool recording = !options->record_keys.empty();
+  if (recording) {
+    if (const auto input = input_at(options->record_keys, data_folder_inputs(data)))
+      return usage_error(p, same_file_error("--record-keys", options->record_keys, *input));
+    if (!keys.open(fs::absolute(options->record_keys, ec).string()))
+      return cannot_write(p, options->record_keys, keys.error());
+  }
   if (chdir(data.c_str()) != 0)
     return usage_error(
         p, "cannot enter the data folder " + data.string() + ": " + std::strerror(errno));
@@ -96,7 +101,7 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   if (!machine_run_error_file().empty())
     hint_data_folder(p, machine_run_error_file(), !options->data.empty());
   if (end.no_display) hint_no_display(p);
-  const int code = keys.close() ? end.code : cannot_write(p, options->record_keys);
+  const int code = keys.close() ? end.code : cannot_write(p, options->record_keys, keys.error());
   if (end.display_lost) end_after_display_loss(code);
   return code;
 }
