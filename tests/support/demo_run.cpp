@@ -25,6 +25,8 @@ int DemoRun::run() {
   run.keys = keys;
   run.data = dir.empty() ? data_dir() : dir;
   run.on_frame = on_frame;
+  run.power_on_dots = power_on_dots;
+  run.on_power_on = on_power_on;
   return pc::run_headless(host, run);
 }
 

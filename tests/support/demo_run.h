@@ -19,6 +19,8 @@ struct DemoRun {
   pc::KeyScript keys;                        // keys given before frame F's keyboard step
   std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait)
   std::string dir;                           // data directory (default: data/)
+  uint64_t power_on_dots = 0;                // emulated time at power-on
+  std::function<void()> on_power_on;         // after the reset, before the program starts
 
   int run();  // whole main sequence; returns the exit code
 };

@@ -10,13 +10,13 @@ namespace pc {
 
 namespace fs = std::filesystem;
 
-void power_on(HeadlessHost& host) {
+void power_on(HeadlessHost& host, uint64_t start_dots) {
   set_host(&host);
-  machine_reset();
+  machine_reset(start_dots);
 }
 
 int run_headless(HeadlessHost& host, const HeadlessRun& run) {
-  power_on(host);
+  power_on(host, run.power_on_dots);
   vga_set_refresh(run.refresh);
   if (run.on_power_on) run.on_power_on();
   long frame = 0;

@@ -26,12 +26,14 @@ struct HeadlessRun {
   KeyScript keys;
   std::filesystem::path data;                // the folder the program runs in (empty: here)
   Refresh refresh;                           // the VGA's rate from frame 0 on
+  uint64_t power_on_dots = 0;                // emulated time at power-on (tests: years on)
   std::function<void()> on_power_on;         // after the reset, before the program starts
   std::function<void(long frame)> on_frame;  // at each retrace (after the wait), before keys
 };
 
-// Installs the host and resets every device (also for tests below program level).
-void power_on(HeadlessHost& host);
+// Installs the host and resets every device (also for tests below program level), with
+// emulated time starting at start_dots.
+void power_on(HeadlessHost& host, uint64_t start_dots = 0);
 
 // Runs the program to its end and returns its exit code; the current folder is restored.
 // Throws std::filesystem::filesystem_error when the data folder cannot be entered.
