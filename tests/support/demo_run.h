@@ -3,6 +3,7 @@
 // retrace.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct DemoRun {
   pc::HeadlessHost host;
   long frames = 1;                           // frame N reads Esc
   pc::KeyScript keys;                        // keys given before frame F's keyboard step
+  std::optional<pc::AttractShow> show;       // the attract mode's keys until the first of keys
   std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait)
   std::string dir;                           // data directory (default: data/)
   uint64_t power_on_dots = 0;                // emulated time at power-on

@@ -1,5 +1,6 @@
 // The capture tool's command line.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/hosts/host/headless_run.h"
@@ -11,6 +12,7 @@ struct CaptureOptions {
   long frames = 0;
   pc::KeyScript keys;
   std::string key_file;  // the file of --keys @FILE, an input no output may be
+  std::optional<std::string> attract;  // --attract: the show's file; empty: the data folder's
   RecordingOptions outputs;
   bool no_sound_card = false;  // tests: the PC speaker plays instead
 };

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/hosts/files/same_file.h"
-#include "tools/capture/frame_number.h"
+#include "platform/hosts/input/attract_show.h"
+#include "platform/hosts/input/frame_number.h"
 #include "tools/capture/recording.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,7 @@ std::string two_outputs(const Output& a, const Output& b) {
 std::string output_conflict(const CaptureOptions& o, const fs::path& data) {
   std::vector<pc::RunInput> inputs = pc::data_folder_inputs(data);
   if (!o.key_file.empty()) inputs.push_back({"the key script", o.key_file});
+  if (o.attract) inputs.push_back({"the show", pc::attract_show_file(*o.attract, data)});
   const std::vector<Output> files = output_files(o.outputs);
   std::vector<Output> written = files;
   for (Output& png : pngs_there(o.outputs)) written.push_back(std::move(png));

@@ -1,5 +1,6 @@
 // The capture's outputs checked before any is opened: none may be one of the run's inputs
-// (the data files, the key script), however it is named, and no two may be one file.
+// (the data files, the key script, the attract show), however it is named, and no two may be
+// one file.
 #pragma once
 #include <filesystem>
 #include <string>
