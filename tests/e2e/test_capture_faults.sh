@@ -169,6 +169,7 @@ refused "--dump ../copy/CT-VOICE.DRV is the same file as the data file $work/cop
   --frames 5 --dump ../copy/CT-VOICE.DRV
 refused "--png ./frame-000005.png is the same file as the key script k.keys" \
   --frames 5 --keys @k.keys --png . --every 5
+refused "--gif attract.keys is the same file as the show" --frames 5 --attract --gif attract.keys
 refused "--dump x.bin and --wav ./x.bin are the same file" --frames 5 --dump x.bin --wav ./x.bin
 for f in "$data"/*; do
   cmp -s "$f" "copy/$(basename "$f")" || { echo "FAILED: $(basename "$f") changed"; failed=1; }
