@@ -1,5 +1,7 @@
 // Module-music build: one frame, one frame with its scanout, one scanout against a plain
 // write of its output, start-up to the title page, and the capture tool's headless run rate.
+#include <algorithm>
+
 #include "bench/frame_cost.h"
 
 #include "demo/program.h"
