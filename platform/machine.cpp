@@ -28,11 +28,11 @@ double submit_to_host(const int16_t* samples, unsigned n) {
 
 }  // namespace
 
-void machine_reset() {
+void machine_reset(uint64_t start_dots) {
   memory_reset();
   dos_memory_reset();
   ports_reset();
-  clock_reset();
+  clock_reset(start_dots);
   vga_reset();
   retrace_reset();
   keyboard_clear();

@@ -1,5 +1,6 @@
 // Power-on of the emulated PC: every device, memory and the DOS state back to their start.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace pc {
@@ -7,7 +8,8 @@ namespace pc {
 // The program mains, the capture tool, the soak and the tests call it after set_host, before
 // a program runs: every device to its power-on state, in order, and wired to the host (the
 // VGA's retrace report to the machine's retrace, the sound output to the host's audio).
-void machine_reset();
+// Emulated time starts at start_dots (tests: a PC that has been on for years).
+void machine_reset(uint64_t start_dots = 0);
 // After the program has ended: the sound fades out and its last samples reach the host.
 // Program main, after the program's own code.
 void machine_end_run();

@@ -17,8 +17,8 @@ constexpr double MIN_CUTOFF_HZ = 500;
 constexpr int KERNELS_PER_OCTAVE = 48;  // cut-offs are rounded to a quarter semitone
 constexpr uint64_t SPEED_ONE = 256;     // the speed's fixed-point unit
 constexpr int64_t FRACTION_ONE = int64_t{DOT_CLOCK_HZ} * SPEED_ONE;
-// Time is mapped in chunks of this many dots, so that no product overflows.
-constexpr int64_t CHUNK_DOTS = int64_t{1} << 36;
+// Dots times a step overflow 64 bits after days of emulated time: products take 128.
+__extension__ using int128 = __int128;
 
 double bessel_i0(double x) {
   double sum = 1, term = 1;
@@ -29,7 +29,7 @@ double bessel_i0(double x) {
   return sum;
 }
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+int128 floor_div(int128 a, int128 b) { return a / b - (a % b < 0 ? 1 : 0); }
 
 }  // namespace
 
@@ -39,9 +39,10 @@ StepRenderer::StepRenderer(unsigned rate, uint64_t start_dots)
   const double attenuation_db = KAISER_BETA / 0.1102 + 8.7;
   const double width = (attenuation_db - 8) * rate / (2.285 * 2 * std::numbers::pi * TRANSITION_HZ);
   taps_ = 2 * static_cast<int>(std::ceil(width / 2));
-  const uint64_t scaled = start_dots * rate;
+  const uint128 scaled = uint128{start_dots} * rate;
   anchor_dots_ = start_dots;
-  anchor_ = {static_cast<int64_t>(scaled / DOT_CLOCK_HZ), scaled % DOT_CLOCK_HZ * SPEED_ONE};
+  anchor_ = {static_cast<int64_t>(scaled / DOT_CLOCK_HZ),
+             static_cast<uint64_t>(scaled % DOT_CLOCK_HZ) * SPEED_ONE};
   base_ = anchor_.index;
 }
 
@@ -74,18 +75,11 @@ const std::vector<double>& StepRenderer::kernel(double cutoff_hz) {
 }
 
 StepRenderer::Position StepRenderer::position(uint64_t t_dots) const {
-  const int64_t step = static_cast<int64_t>(step_);
-  int64_t index = anchor_.index;
-  int64_t fraction = static_cast<int64_t>(anchor_.fraction);
-  int64_t d = static_cast<int64_t>(t_dots - anchor_dots_);
-  for (; d > CHUNK_DOTS; d -= CHUNK_DOTS) {
-    fraction += CHUNK_DOTS * step;
-    index += fraction / FRACTION_ONE;
-    fraction %= FRACTION_ONE;
-  }
-  const int64_t sum = fraction + d * step;
-  const int64_t whole = floor_div(sum, FRACTION_ONE);
-  return {index + whole, static_cast<uint64_t>(sum - whole * FRACTION_ONE)};
+  const int128 d = int128{t_dots} - int128{anchor_dots_};  // a step may lie before the anchor
+  const int128 sum = int128{anchor_.fraction} + d * int128{step_};
+  const int128 whole = floor_div(sum, FRACTION_ONE);
+  return {anchor_.index + static_cast<int64_t>(whole),
+          static_cast<uint64_t>(sum - whole * FRACTION_ONE)};
 }
 
 void StepRenderer::set_speed(uint64_t t_dots, double speed) {

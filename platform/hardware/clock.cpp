@@ -18,8 +18,8 @@ void clock_advance_to(uint64_t t) {
   for (auto& [id, f] : g_listeners) f(t);
 }
 
-void clock_reset() {
-  g_now = 0;
+void clock_reset(uint64_t start_dots) {
+  g_now = start_dots;
   g_listeners.clear();
 }
 

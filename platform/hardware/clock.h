@@ -20,11 +20,23 @@ uint64_t clock_now();
 // waits (a real-time host paces at each retrace). Called by the VGA's status register, and
 // by the capture tool to play time on past a run's last frame.
 void clock_advance_to(uint64_t t);
-void clock_reset();
+// Power-on: time starts at start_dots (0; tests start a PC that has run for years) and no
+// device listens.
+void clock_reset(uint64_t start_dots = 0);
 
-// Converts emulated dots to PIT input ticks (floor), for timer-driven devices.
-constexpr uint64_t dots_to_pit(uint64_t dots) { return dots * PIT_HZ / DOT_CLOCK_HZ; }
-constexpr uint64_t pit_to_dots(uint64_t ticks) { return ticks * DOT_CLOCK_HZ / PIT_HZ; }
+// Counts of a clock of hz over `dots` of emulated time, and back (both floor). The products
+// take 128 bits: 64 would overflow within days of emulated time.
+__extension__ using uint128 = unsigned __int128;
+constexpr uint64_t dots_as_count(uint64_t dots, uint64_t hz) {
+  return static_cast<uint64_t>(uint128{dots} * hz / DOT_CLOCK_HZ);
+}
+constexpr uint64_t count_as_dots(uint64_t count, uint64_t hz) {
+  return static_cast<uint64_t>(uint128{count} * DOT_CLOCK_HZ / hz);
+}
+
+// Converts emulated dots to PIT input ticks and back, for timer-driven devices.
+constexpr uint64_t dots_to_pit(uint64_t dots) { return dots_as_count(dots, PIT_HZ); }
+constexpr uint64_t pit_to_dots(uint64_t ticks) { return count_as_dots(ticks, PIT_HZ); }
 
 // Devices that run beside the program (the sound hardware) catch up with emulated time here.
 using TimeListener = std::function<void(uint64_t now_dots)>;

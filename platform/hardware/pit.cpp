@@ -129,7 +129,7 @@ uint8_t pit_mode(int channel) { return g_ch[channel].mode; }
 
 void pit_reset() {
   g_ch = {};
-  g_next_irq = 65536;
+  g_next_irq = dots_to_pit(clock_now()) + 65536;
   g_port61 = 0;
   g_out2 = false;
   g_out2_rise = NEVER;

@@ -20,6 +20,8 @@ struct Refresh {
 
   // The start of frame number `frames` counted from the start of frame 0 (floor).
   uint64_t dots(uint64_t frames) const;
+  // The number of the frame that holds dot t, counted from the start of frame 0.
+  uint64_t frame_at(uint64_t t) const;
   double hz() const { return double(DOT_CLOCK_HZ) * double(den) / double(num); }
   bool operator==(const Refresh&) const = default;
 };

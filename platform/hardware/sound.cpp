@@ -173,9 +173,11 @@ void record_into(std::vector<int16_t>* out) {
 }
 
 void reset(unsigned host_rate, SampleSink out) {
-  g_sb = {.gain = 1, .target = 1};  // the card's speaker is on until its DSP is reset
-  g_speaker = {};
-  g_pulses = {};
+  // Every device's history starts at power-on, which tests may place years on.
+  const uint64_t now = clock_now();
+  g_sb = {.gain = 1, .target = 1, .next_ramp = now, .last_write = now};  // on until a DSP reset
+  g_speaker = {.next_ramp = now, .last_write = now};
+  g_pulses = {.last_fall = now, .last_rise = now};
   g_record.reset();
   g_record_out = nullptr;
   g_host_out.reset();

@@ -32,18 +32,18 @@ struct FrameClock {
     start = origin + rate.dots(count);
     length = origin + rate.dots(count + 1) - start;
   }
-  // Moves the current frame on until it holds t.
+  // Moves the current frame on until it holds t: a rate set for the next frame starts at
+  // the end of this one, and the frames of one rate are counted, not stepped through.
   void reach(uint64_t t) {
-    while (t >= start + length) {
-      ++count;
-      if (next_rate) {
-        origin = start + length;
-        count = 0;
-        rate = *next_rate;
-        next_rate.reset();
-      }
-      lay_out();
+    if (t < start + length) return;
+    if (next_rate) {
+      origin = start + length;
+      count = 0;
+      rate = *next_rate;
+      next_rate.reset();
     }
+    count = rate.frame_at(t - origin);
+    lay_out();
   }
   uint64_t retrace_start() const { return start + length * RETRACE_START / DOTS_PER_FRAME; }
   uint64_t retrace_end() const { return start + length * RETRACE_END / DOTS_PER_FRAME; }
@@ -126,6 +126,7 @@ Vga& vga() { return g_vga; }
 void vga_reset() {
   g_vga = Vga{};
   g_frames = FrameClock{};
+  g_frames.reach(clock_now());
   g_retrace_start = nullptr;
   attach_ports();
 }

@@ -35,7 +35,7 @@ uint32_t rate_of_time_constant(uint8_t tc) { return 1000000u / (256u - tc); }
 }  // namespace
 
 uint64_t VocPlayer::Run::time_of(size_t frame) const {
-  return t0 + uint64_t{frame} * DOT_CLOCK_HZ / format.rate;
+  return t0 + count_as_dots(frame, format.rate);
 }
 
 uint8_t VocPlayer::Run::level(size_t frame) const {

@@ -13,6 +13,9 @@ Scenarios:
             demo running) and the terminal, F12, Esc; the screenshot is a PNG of the demo,
             the prompt starts on a line of its own, and the capture tool replaying the
             recorded key script ends on the same frame and shows the screenshot's picture
+  attract   trilumod --attract: the show gives the title page its key and steers the demo,
+            its keys in the frames the capture tool gives them; a key typed in the window
+            hands the demo over: from then on the demo reads only the person's keys
   readonly  triluxor in a read-only copy of its data plays its sample (SDL's disk audio);
             as root the run is made as the user nobody, for whom the copy is read-only
   refresh   the demo's frame rate, from the recorded frames of two keys 4 s apart: 70.086
@@ -62,16 +65,23 @@ def options(work):
         if code != 0 or not text.startswith(f"Usage: {program} ") or "TRILUXOR V" in text:
             ds.fail(f"{program} --help: exit {code}, printed {text!r}")
         for flag in ("--data DIR", "--window", "--fullscreen", "--scale N", "--record-keys FILE",
-                     "--screenshots DIR", "--refresh screen", "--refresh HZ", "F12"):
+                     "--screenshots DIR", "--refresh screen", "--refresh HZ", "--attract [FILE]",
+                     "F12"):
             if flag not in text:
                 ds.fail(f"{program} --help does not mention {flag}")
     trilumod = os.path.join(BUILD, "trilumod")
+    bad_show = os.path.join(work, "bad.keys")
+    with open(bad_show, "w") as f:
+        f.write("5:space 9:nokey\n")
     cases = [(["--scale", "0"], 64, "--scale"), (["--scale"], 64, "--scale"),
              (["--refresh", "fast"], 64, "--refresh"),
              (["--frobnicate"], 64, "--frobnicate"), (["--window=yes"], 64, "--window"),
              (["--data", os.path.join(work, "absent")], 64, "absent"),
              (["--screenshots", os.path.join(work, "absent")], 64, "absent"),
-             (["--record-keys", os.path.join(work, "absent", "keys")], 74, "absent/keys")]
+             (["--record-keys", os.path.join(work, "absent", "keys")], 74, "absent/keys"),
+             (["--attract", os.path.join(work, "absent.keys")], 66, "absent.keys"),
+             (["--attract", "--data", work], 66, os.path.join(work, "attract.keys")),
+             (["--attract=" + bad_show], 64, "bad.keys: bad key item: 9:nokey")]
     for args, want, named in cases:
         s, code, said = run_in_terminal([trilumod, *args], work, env, err)
         if code != want or named not in said or s.output:
@@ -195,6 +205,39 @@ def record(work):
         ds.fail("the keys made no difference to the picture: the comparison proves nothing")
     print(f"ok: record ({len(script)} keys, screenshot of frame {shot_frame}, "
           f"Esc in frame {script[-1][0]})")
+
+
+def show_keys(path, frames):
+    """The show in `path` given loop after loop: its items again every period (its last
+    frame), up to frame `frames`."""
+    items = read_key_script(path)
+    period = max(f for f, _ in items)
+    return sorted(((base + f, k) for base in range(0, frames, period) for f, k in items
+                   if base + f <= frames), key=lambda item: item[0])
+
+
+def attract(work):
+    keys = os.path.join(work, "keys.txt")
+    command = [os.path.join(BUILD, "trilumod"), "--attract", "--window", "--scale", "1",
+               "--record-keys", keys]
+    with open(os.path.join(work, "stderr"), "wb") as err:
+        s = ds.Session(command, DATA, dict(os.environ, SDL_AUDIODRIVER="dummy"), stderr=err)
+        s.wait_for_text("press any key", 30)
+        wid = ds.find_window(60)   # no key typed: the show gave it
+        time.sleep(8.0)            # the show's first keys come at 4 and 6 s
+        ds.press(wid, "c")
+        time.sleep(3.0)            # in which the show would give more
+        ds.press(wid, "Escape")
+        ds.expect_clean_end(s, 0)
+    script = read_key_script(keys)
+    person = [i for i, item in enumerate(script) if item[1] == "c"]
+    if not person or script[person[0]:] != [(script[person[0]][0], "c"), (script[-1][0], "esc")]:
+        ds.fail(f"after the key typed in the window the demo read {script}")
+    handed_over = script[person[0]][0]
+    shown = show_keys(os.path.join(DATA, "attract.keys"), handed_over - 1)
+    if len(shown) < 2 or script[:person[0]] != shown:
+        ds.fail(f"before the key typed the demo read {script[:person[0]]}, not the show {shown}")
+    print(f"ok: attract ({len(shown)} keys of the show, handed over in frame {handed_over})")
 
 
 def replay(work, name, script, shot_frame, frames):

@@ -32,7 +32,7 @@ done
 expected=(usr/games/trilumod usr/games/triluxor usr/games/triluxor-capture
           usr/share/triluxor/CT-VOICE.DRV usr/share/triluxor/triluxor.3dd
           usr/share/triluxor/triluxor.fnt usr/share/triluxor/triluxor.mod
-          usr/share/triluxor/triluxor.voc
+          usr/share/triluxor/triluxor.voc usr/share/triluxor/attract.keys
           usr/share/man/man6/trilumod.6.gz usr/share/man/man6/triluxor.6.gz
           usr/share/man/man6/triluxor-capture.6.gz
           usr/share/applications/trilumod.desktop usr/share/applications/triluxor.desktop

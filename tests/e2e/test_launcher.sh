@@ -9,4 +9,4 @@ done
 timeout 120 python3 "$here/launch_check.py" options nodata nodisplay
 # -ac: the user nobody of the read-only run may not read the server's cookie file.
 timeout 240 xvfb-run -a -s "-ac -screen 0 1280x1024x24" \
-  python3 "$here/launch_check.py" record readonly
+  python3 "$here/launch_check.py" record attract readonly

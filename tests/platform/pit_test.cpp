@@ -76,17 +76,21 @@ TEST_F(Pit, AccessModesLoadTheirBytes) {
 
 int g_interrupts = 0;
 
-// The count in effect sets the rate of the timer interrupt: 1,193,180 Hz / count.
+// The count in effect sets the rate of the timer interrupt: 1,193,180 Hz / count, on a PC
+// just switched on and on one that has been on for ten years, over the instant where the
+// dots times the timer's rate reach 514 * 2^64.
 TEST_F(Pit, ChannelZeroInterruptsOncePerCount) {
-  for (const Writes& w : {Writes{{0x43, 0x36}, {0x40, 0xA9}, {0x40, 0x04}},  // 1193
-                          Writes{{0x43, 0x26}, {0x40, 0x10}}}) {             // 4096
-    pc::machine_reset();
-    for (const auto& [port, value] : w) pc::outb(port, value);
-    g_interrupts = 0;
-    pc::set_timer_vector([] { ++g_interrupts; });
-    const uint32_t count = pc::pit_period(0);
-    pc::clock_advance_to(pc::clock_now() + pc::DOT_CLOCK_HZ);  // one second
-    EXPECT_NEAR(g_interrupts, 1193180.0 / count, 1.0) << count;
+  for (const uint64_t on : {uint64_t{0}, uint64_t{7'946'518'076'792'736}}) {
+    for (const Writes& w : {Writes{{0x43, 0x36}, {0x40, 0xA9}, {0x40, 0x04}},  // 1193
+                            Writes{{0x43, 0x26}, {0x40, 0x10}}}) {             // 4096
+      pc::machine_reset(on);
+      for (const auto& [port, value] : w) pc::outb(port, value);
+      g_interrupts = 0;
+      pc::set_timer_vector([] { ++g_interrupts; });
+      const uint32_t count = pc::pit_period(0);
+      pc::clock_advance_to(pc::clock_now() + pc::DOT_CLOCK_HZ);  // one second
+      EXPECT_NEAR(g_interrupts, 1193180.0 / count, 1.0) << count << " from " << on;
+    }
   }
 }
 

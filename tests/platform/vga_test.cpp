@@ -142,17 +142,20 @@ std::vector<std::pair<uint64_t, uint64_t>> retraces(int n) {
 // of that frame, as at the standard 800 x 449 dots.
 uint64_t frame_start(uint64_t k, uint64_t mhz) { return k * 25175000 * 1000 / mhz; }
 
+// Also on a PC powered on ten years ago, at the start of frame 22,117,555,123 (of 70.086 Hz).
 TEST_F(Vga, RetraceKeepsItsPlaceInFramesOfAnyRate) {
-  for (const uint64_t mhz : {70086u, 60000u, 59940u, 75000u}) {
-    SCOPED_TRACE(mhz);
-    pc::machine_reset();
-    if (mhz != 70086) pc::vga_set_refresh(pc::Refresh::of_millihertz(mhz));
-    const auto seen = retraces(3000);
-    for (uint64_t k = 0; k < seen.size(); k += 997) {
-      const uint64_t s = mhz == 70086 ? k * 359200 : frame_start(k, mhz);
-      const uint64_t len = (mhz == 70086 ? (k + 1) * 359200 : frame_start(k + 1, mhz)) - s;
-      EXPECT_EQ(seen[k].first, s + len * 412 / 449) << k;
-      EXPECT_EQ(seen[k].second, s + len * 414 / 449) << k;
+  for (const uint64_t on : {uint64_t{0}, uint64_t{22'117'555'123} * 359200}) {
+    for (const uint64_t mhz : {70086u, 60000u, 59940u, 75000u}) {
+      SCOPED_TRACE(std::to_string(mhz) + " mHz from " + std::to_string(on));
+      pc::machine_reset(on);
+      if (mhz != 70086) pc::vga_set_refresh(pc::Refresh::of_millihertz(mhz));
+      const auto seen = retraces(3000);
+      for (uint64_t k = 0; k < seen.size(); k += 997) {
+        const uint64_t s = mhz == 70086 ? k * 359200 : frame_start(k, mhz);
+        const uint64_t len = (mhz == 70086 ? (k + 1) * 359200 : frame_start(k + 1, mhz)) - s;
+        EXPECT_EQ(seen[k].first, on + s + len * 412 / 449) << k;
+        EXPECT_EQ(seen[k].second, on + s + len * 414 / 449) << k;
+      }
     }
   }
 }

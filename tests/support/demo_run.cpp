@@ -23,8 +23,11 @@ int DemoRun::run() {
   run.program = DEMO_NS::program_main;
   run.frames = frames;
   run.keys = keys;
+  run.show = show;
   run.data = dir.empty() ? data_dir() : dir;
   run.on_frame = on_frame;
+  run.power_on_dots = power_on_dots;
+  run.on_power_on = on_power_on;
   return pc::run_headless(host, run);
 }
 

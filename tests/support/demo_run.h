@@ -3,6 +3,7 @@
 // retrace.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@ struct DemoRun {
   pc::HeadlessHost host;
   long frames = 1;                           // frame N reads Esc
   pc::KeyScript keys;                        // keys given before frame F's keyboard step
+  std::optional<pc::AttractShow> show;       // the attract mode's keys until the first of keys
   std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait)
   std::string dir;                           // data directory (default: data/)
+  uint64_t power_on_dots = 0;                // emulated time at power-on
+  std::function<void()> on_power_on;         // after the reset, before the program starts
 
   int run();  // whole main sequence; returns the exit code
 };

@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
+#include "platform/hosts/files/key_file.h"
+#include "platform/hosts/input/frame_number.h"
+#include "platform/hosts/input/key_script.h"
 #include "platform/hosts/realtime/refresh_option.h"
-#include "tools/capture/frame_number.h"
-#include "tools/capture/key_script_parser.h"
 #include "tools/capture/wav_writer.h"
 
 namespace {
@@ -20,9 +19,10 @@ constexpr const char* VERSION = "triluxor-capture 1.0\n";
 
 constexpr const char* USAGE =
     "usage: triluxor-capture [--build trilumod|triluxor] [--data DIR] --frames N\n"
-    "                        [--keys SCRIPT|@FILE] [--dump FILE] [--png DIR] [--gif FILE]\n"
-    "                        [--every K] [--video FILE.mkv|.mp4|.webm] [--scale N]\n"
-    "                        [--wav FILE] [--refresh HZ] [--no-sound-card]\n";
+    "                        [--keys SCRIPT|@FILE] [--attract [FILE]] [--dump FILE]\n"
+    "                        [--png DIR] [--gif FILE] [--every K]\n"
+    "                        [--video FILE.mkv|.mp4|.webm] [--scale N] [--wav FILE]\n"
+    "                        [--refresh HZ] [--no-sound-card]\n";
 
 constexpr const char* HELP =
     "Runs trilumod or triluxor on a headless emulated PC, as fast as it can, for N frames\n"
@@ -30,10 +30,14 @@ constexpr const char* HELP =
     "\n"
     "  --build NAME       trilumod (module music, the default) or triluxor (sample loop)\n"
     "  --data DIR         the data folder (default: the current folder if it holds the\n"
-    "                     data, else the installed data folder)\n"
+    "                     data, else its data/ folder if that does, else the installed\n"
+    "                     data folder)\n"
     "  --frames N         run exactly N frames (1 to 1000000000)\n"
     "  --keys SCRIPT      items FRAME:KEY, e.g. \"10:space 50:f 120:3\"; @FILE reads them\n"
     "                     from a file (as the programs' --record-keys writes it)\n"
+    "  --attract [FILE]   the attract mode: the show in FILE (default: attract.keys in the\n"
+    "                     data folder), a key script repeated after its last frame, until\n"
+    "                     the first key of --keys\n"
     "  --dump FILE        one 64,772-byte record per frame: video memory, DAC, registers\n"
     "  --png DIR          a 640x480 PNG every K-th frame into DIR (which must exist)\n"
     "  --gif FILE         an animated GIF of every K-th frame, 640x480, at the real speed\n"
@@ -64,15 +68,13 @@ constexpr const char* HELP =
 }
 
 std::string read_key_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  std::string text, error;
+  if (!pc::read_key_file(path, text, error)) {
     std::fprintf(stderr, "triluxor-capture: cannot read the key script %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+                 error.c_str());
     std::exit(EXIT_NO_INPUT);
   }
-  return text.str();
+  return text;
 }
 
 // SCRIPT, or the script in FILE for @FILE.
@@ -124,6 +126,10 @@ CaptureOptions parse_command_line(int argc, char** argv) {
       if (i + 1 >= argc) usage("missing value after " + a);
       return argv[++i];
     };
+    // A value that may be left out: the next argument unless it is an option.
+    auto optional_value = [&]() -> std::string {
+      return i + 1 < argc && argv[i + 1][0] != '-' ? argv[++i] : "";
+    };
     auto number = [&](long min, long max) {
       const std::string v = value();
       long n = 0;
@@ -138,6 +144,7 @@ CaptureOptions parse_command_line(int argc, char** argv) {
     else if (a == "--data") o.data = value();
     else if (a == "--frames") o.frames = number(1, MAX_FRAMES);
     else if (a == "--keys") o.keys = key_script(value());
+    else if (a == "--attract") o.attract = optional_value();
     else if (a == "--dump") r.dump = value();
     else if (a == "--png") r.png_dir = value();
     else if (a == "--every") r.every = number(1, MAX_FRAMES);

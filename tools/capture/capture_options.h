@@ -1,5 +1,6 @@
 // The capture tool's command line.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/hosts/host/headless_run.h"
@@ -10,6 +11,7 @@ struct CaptureOptions {
   std::string data;  // empty: chosen as the programs choose it
   long frames = 0;
   pc::KeyScript keys;
+  std::optional<std::string> attract;  // --attract: the show's file; empty: the data folder's
   RecordingOptions outputs;
   bool no_sound_card = false;  // tests: the PC speaker plays instead
 };

@@ -14,7 +14,7 @@ constexpr uint64_t MIN_DELAY_CS = 2;
 constexpr uint64_t MAX_DELAY_CS = 0xFFFF;
 
 uint64_t centiseconds(uint64_t t_dots) {
-  return (t_dots * 100 + pc::DOT_CLOCK_HZ / 2) / pc::DOT_CLOCK_HZ;
+  return pc::dots_as_count(t_dots + pc::DOT_CLOCK_HZ / 200, 100);  // rounded
 }
 
 int palette_bits(size_t colours) {

@@ -5,11 +5,7 @@
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
 
-uint64_t sample_index(uint64_t t_dots) {
-  // Whole seconds first: t_dots * 48,000 alone would overflow in runs of over 177 days.
-  const uint64_t seconds = t_dots / pc::DOT_CLOCK_HZ, rest = t_dots % pc::DOT_CLOCK_HZ;
-  return seconds * pc::sound::RECORD_RATE + rest * pc::sound::RECORD_RATE / pc::DOT_CLOCK_HZ;
-}
+uint64_t sample_index(uint64_t t_dots) { return pc::dots_as_count(t_dots, pc::sound::RECORD_RATE); }
 
 RecordedSound::~RecordedSound() {
   if (started_) pc::sound::record_into(nullptr);

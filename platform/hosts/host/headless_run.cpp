@@ -10,24 +10,29 @@ namespace pc {
 
 namespace fs = std::filesystem;
 
-void power_on(HeadlessHost& host) {
+void power_on(HeadlessHost& host, uint64_t start_dots) {
   set_host(&host);
-  machine_reset();
+  machine_reset(start_dots);
 }
 
 int run_headless(HeadlessHost& host, const HeadlessRun& run) {
-  power_on(host);
+  power_on(host, run.power_on_dots);
   vga_set_refresh(run.refresh);
   if (run.on_power_on) run.on_power_on();
   long frame = 0;
-  on_retrace([&run, &frame] {
+  std::optional<AttractShow> show = run.show;
+  on_retrace([&run, &frame, &show] {
     ++frame;
     if (run.on_frame) run.on_frame(frame);
     if (frame >= run.frames) {
       console::force_escape();
-    } else if (auto it = run.keys.find(frame); it != run.keys.end()) {
+      return;
+    }
+    if (auto it = run.keys.find(frame); it != run.keys.end()) {
+      if (show) show->hand_over();
       for (const ScriptKey& k : it->second) keyboard_push(k.ch, k.scan);
     }
+    if (show) show->give_keys(static_cast<uint64_t>(frame));
   });
   const fs::path old = fs::current_path();
   if (!run.data.empty()) fs::current_path(run.data);

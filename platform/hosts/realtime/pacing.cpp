@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/hardware/clock.h"
@@ -9,9 +10,8 @@
 namespace pc {
 
 int64_t dots_to_ns(uint64_t d) {
-  const uint64_t s = d / DOT_CLOCK_HZ, rem = d % DOT_CLOCK_HZ;
-  return static_cast<int64_t>(s) * NS_PER_S +
-         static_cast<int64_t>(rem * static_cast<uint64_t>(NS_PER_S) / DOT_CLOCK_HZ);
+  // Nanoseconds fill 63 bits after 292 years: later instants stay at the last one.
+  return static_cast<int64_t>(std::min<uint64_t>(dots_as_count(d, NS_PER_S), INT64_MAX));
 }
 
 int64_t Pacer::due(uint64_t t_dots, int64_t now_ns) {

@@ -8,7 +8,8 @@ namespace pc {
 
 constexpr int64_t NS_PER_S = 1000000000;
 
-// Nanoseconds that d dots of the 25.175 MHz dot clock take (floor), free of overflow.
+// Nanoseconds that d dots of the 25.175 MHz dot clock take (floor), free of overflow (at most
+// INT64_MAX).
 int64_t dots_to_ns(uint64_t d);
 
 class Pacer {

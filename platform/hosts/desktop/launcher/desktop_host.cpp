@@ -43,10 +43,7 @@ class DesktopHost final : public Host {
 
   void console_clear() override { console_.clear(); }
   void console_write(std::string_view cp437) override { console_.write(cp437); }
-  bool console_poll_keys(bool wait) override {
-    if (wait) close_window();
-    return console_.poll_keys(wait);
-  }
+  bool console_poll_keys(bool wait) override;
   void console_delay(unsigned ms) override {
     close_window();
     console_.delay(ms);
@@ -88,6 +85,7 @@ class DesktopHost final : public Host {
   void end_console_line() { console_.fresh_line(); }
 
  private:
+  void show_refresh(int64_t due);
   void save_screenshot();
   void note(const std::string& text);
 
@@ -103,17 +101,33 @@ class DesktopHost final : public Host {
   std::vector<uint32_t> frame_ = std::vector<uint32_t>(SCREEN_W * SCAN_LINES);
 };
 
+// The attract show gives the title page its key; once it has been handed over, a person
+// does. Keys typed in the terminal during the show hand it over.
+bool DesktopHost::console_poll_keys(bool wait) {
+  if (wait) close_window();
+  const bool showing = run_.show && run_.show->showing();
+  if (showing && wait) return keyboard_push(13, 0x1C);
+  const bool more = console_.poll_keys(wait);
+  if (showing && !keyboard_empty()) run_.show->hand_over();
+  return more;
+}
+
 void DesktopHost::retrace(uint64_t t_dots) {
   ++frames_;
   const int64_t due = pacer_.due(t_dots, monotonic_now_ns());
   sleep_until_ns(due);
   if (x11_loss::lost()) console::force_escape();
-  if (!presenter_.is_open() || close_pending_) return;
+  if (presenter_.is_open() && !close_pending_) show_refresh(due);
+  if (run_.show) run_.show->give_keys(frames_);
+}
+
+void DesktopHost::show_refresh(int64_t due) {
   vga_scanout(frame_.data());
   presenter_.show(frame_.data());
   if (follow_) follow_->retrace(due);
   const WindowInput in = presenter_.take_input();
   if (in.screenshot) save_screenshot();
+  if (run_.show && !in.keys.empty()) run_.show->hand_over();
   for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
   // Closing the window or a signal ends the demo as Esc does, in this frame.
   if (signals::take_quit_request() || in.quit) {

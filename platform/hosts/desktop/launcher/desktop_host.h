@@ -7,6 +7,7 @@
 
 #include "platform/hosts/desktop/launcher/launch_options.h"
 #include "platform/hosts/desktop/window/sdl_video.h"
+#include "platform/hosts/input/attract_show.h"
 #include "platform/hosts/input/key_recorder.h"
 
 namespace pc {
@@ -18,6 +19,7 @@ struct DesktopRun {
   std::filesystem::path screenshots;  // where F12 saves its pictures
   KeyRecorder* keys = nullptr;        // takes every character the demo reads, if set
   desktop::RefreshChoice refresh;     // the emulated VGA's refresh rate
+  AttractShow* show = nullptr;        // the attract mode's show, if set
 };
 
 struct DesktopEnd {

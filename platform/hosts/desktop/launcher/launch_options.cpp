@@ -65,7 +65,11 @@ std::optional<LaunchOptions> parse_launch_options(int argc, const char* const* a
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    if (is_flag(name) && !value) {
+    if (name == "--attract") {
+      // The show's file may be left out: the next argument is it unless it is an option.
+      if (!value && i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
+      o.attract = value.value_or("");
+    } else if (is_flag(name) && !value) {
       if (name == "--help" || name == "-h") o.help = true;
       else if (name == "--version") o.version = true;
       else fullscreen = name == "--fullscreen";
@@ -99,6 +103,9 @@ std::string usage_text(const ProgramInfo& p) {
          "  --record-keys FILE  write the keys the demo reads, with their frame numbers, as\n"
          "                      a key script for triluxor-capture --keys\n"
          "  --screenshots DIR   where F12 saves its pictures (default: the current folder)\n"
+         "  --attract [FILE]    the attract mode: the demo shows itself, steered by the key\n"
+         "                      script in FILE (default: attract.keys in the data folder),\n"
+         "                      repeated for ever; a key you type hands the demo to you\n"
          "  --refresh screen    smooth motion: the emulated VGA refreshes at the screen's\n"
          "                      rate, so every frame is shown once (at 60 Hz the demo runs\n"
          "                      at 86 % of its speed; the music keeps its own)\n"
@@ -110,8 +117,8 @@ std::string usage_text(const ProgramInfo& p) {
          "In the demo: Space the object, F fireworks, C colour rolling, S star motion,\n"
          "1 to 9 and : the objects, +/- size, X/Y/Z rotation; F12 a screenshot (PNG).\n"
          "Exit status: 0 after Esc, 1 without a display, 2, 3, 5, 65 or 100 for a data\n"
-         "file that cannot be used, 64 for a usage error, 74 when the key script cannot\n"
-         "be written.\n";
+         "file that cannot be used, 64 for a usage error, 66 when the show cannot be\n"
+         "read, 74 when the key script cannot be written.\n";
 }
 
 }  // namespace pc::desktop

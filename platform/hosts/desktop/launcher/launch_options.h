@@ -30,6 +30,7 @@ struct LaunchOptions {
   std::string record_keys;  // the key script to write; empty: none
   std::string screenshots;  // the folder for F12's pictures; empty: the current folder
   RefreshChoice refresh;
+  std::optional<std::string> attract;  // --attract: the show's file; empty: the data folder's
 };
 
 constexpr int MAX_SCALE = 16;

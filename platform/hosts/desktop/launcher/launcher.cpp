@@ -10,6 +10,7 @@
 #include "platform/hosts/desktop/launcher/desktop_host.h"
 #include "platform/hosts/files/data_folder.h"
 #include "platform/hosts/files/std_fds.h"
+#include "platform/hosts/input/attract_show.h"
 #include "platform/machine.h"
 
 namespace pc::desktop {
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int EXIT_USAGE = 64, EXIT_CANT_WRITE = 74;
+constexpr int EXIT_USAGE = 64, EXIT_NO_INPUT = 66, EXIT_CANT_WRITE = 74;
 // The font is the first file read: where it is, the others are.
 constexpr const char* PROBE_FILE = "triluxor.fnt";
 
@@ -26,22 +27,6 @@ int usage_error(const ProgramInfo& p, const std::string& why) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", p.name, why.c_str(),
                p.name);
   return EXIT_USAGE;
-}
-
-// Said after the run-time error report, which names only the error and its code address.
-void hint_data_folder(const ProgramInfo& p, const std::string& file, bool folder_named) {
-  std::error_code ec;
-  const std::string here = fs::current_path(ec).string();
-  if (folder_named)
-    std::fprintf(stderr,
-                 "%s: cannot read %s in %s, the folder named with --data: name the "
-                 "folder that holds the data files\n",
-                 p.name, file.c_str(), here.c_str());
-  else
-    std::fprintf(stderr,
-                 "%s: cannot read %s in %s: cd to the folder that holds the data "
-                 "files, or name it with --data DIR\n",
-                 p.name, file.c_str(), here.c_str());
 }
 
 int cannot_write(const ProgramInfo& p, const std::string& what) {
@@ -62,6 +47,17 @@ void hint_no_display(const ProgramInfo& p) {
                p.name);
 }
 
+// The --attract show: the file named, or the data folder's. 0, or the exit code of a show
+// that cannot be used, named on the error stream.
+int load_show(const ProgramInfo& p, const LaunchOptions& o, const fs::path& data,
+              LoadedShow& show) {
+  if (!o.attract) return 0;
+  show = load_attract_show(o.attract->empty() ? data / ATTRACT_FILE : fs::path(*o.attract));
+  if (show.show) return 0;
+  std::fprintf(stderr, "%s: %s\n", p.name, show.error.c_str());
+  return show.unreadable ? EXIT_NO_INPUT : EXIT_USAGE;
+}
+
 }  // namespace
 
 int launch(int argc, const char* const* argv, const ProgramInfo& p,
@@ -77,24 +73,29 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   const fs::path shots = options->screenshots.empty() ? fs::current_path(ec)
                                                       : fs::absolute(options->screenshots, ec);
   if (!fs::is_directory(shots, ec)) return usage_error(p, "no folder " + shots.string());
+  const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE)
+                                              : fs::path(options->data);
+  LoadedShow show;
+  if (const int code = load_show(p, *options, data, show)) return code;
   KeyRecorder keys;
   const bool recording = !options->record_keys.empty();
   if (recording && !keys.open(fs::absolute(options->record_keys, ec).string()))
     return cannot_write(p, options->record_keys);
-  const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE)
-                                              : fs::path(options->data);
   if (chdir(data.c_str()) != 0)
     return usage_error(
         p, "cannot enter the data folder " + data.string() + ": " + std::strerror(errno));
-
-  const DesktopRun run{p.name,
-                       {options->fullscreen, options->scale},
-                       shots,
-                       recording ? &keys : nullptr,
-                       options->refresh};
+  DesktopRun run{p.name,
+                 {options->fullscreen, options->scale},
+                 shots,
+                 recording ? &keys : nullptr,
+                 options->refresh};
+  if (show.show) run.show = &*show.show;
   const DesktopEnd end = run_on_desktop(run, program_main);
-  if (!machine_run_error_file().empty())
-    hint_data_folder(p, machine_run_error_file(), !options->data.empty());
+  if (!machine_run_error_file().empty()) {
+    const std::string hint = data_folder_hint(p.name, machine_run_error_file(),
+                                              fs::current_path(ec), !options->data.empty());
+    std::fprintf(stderr, "%s\n", hint.c_str());
+  }
   if (end.no_display) hint_no_display(p);
   const int code = keys.close() ? end.code : cannot_write(p, options->record_keys);
   if (end.display_lost) end_after_display_loss(code);

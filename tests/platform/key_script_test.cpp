@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/capture/key_script_parser.h"
+#include "platform/hosts/input/key_script.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/capture/frame_number.h"
+#include "platform/hosts/input/frame_number.h"
 
 bool parse_number(std::string_view text, long min, long max, long& out) {
   if (text.empty()) return false;

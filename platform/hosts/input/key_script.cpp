@@ -1,9 +1,9 @@
-#include "tools/capture/key_script_parser.h"
+#include "platform/hosts/input/key_script.h"
 
 #include <map>
 #include <sstream>
 
-#include "tools/capture/frame_number.h"
+#include "platform/hosts/input/frame_number.h"
 
 namespace {
 
