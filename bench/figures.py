@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every benchmark (`make bench`) and prints the figures of docs/performance.md: the
-frame-cost table, the desktop program's CPU table, then what the pacing, refresh-lock, sound
-and web benchmarks print themselves, headed by the machine and its load.
+frame-cost table, the desktop program's CPU table, then what every other benchmark in
+BUILD_DIR/bench and the web page's print themselves, headed by the machine and its load.
 
 usage: figures.py BUILD_DIR [SOURCE_DIR]
 """
@@ -13,6 +13,7 @@ import sys
 import tempfile
 
 FRAME_PERIOD_US = 800 * 449 / 25.175  # 14,268 µs
+TABLED = {"bench_frame", "bench_vox_frame", "bench_cpu_scaler"}  # in the frame-cost table
 
 
 def machine():
@@ -90,10 +91,16 @@ def main():
     run("The desktop program's CPU time under Xvfb (% of one core, whole process)",
         [sys.executable, os.path.join(here, "desktop_cpu.py"), "--program",
          os.path.join(build, "trilumod"), "--data", os.path.join(source, "data")])
-    run("Pacing", [os.path.join(build, "bench", "bench_pacing")])
-    run("Refresh lock", [os.path.join(build, "bench", "bench_refresh_lock")])
-    run("Sound", [os.path.join(build, "bench", "bench_sound")])
-    run("Sound output under load", ["bash", os.path.join(here, "sound_under_load.sh"), build])
+    # The other benchmarks print their own figures; the sound output's plays to a server of
+    # its own.
+    for name in sorted(os.listdir(os.path.join(build, "bench"))):
+        path = os.path.join(build, "bench", name)
+        if not name.startswith("bench_") or name in TABLED or not os.access(path, os.X_OK):
+            continue
+        if name == "bench_sound_output":
+            run(name, ["bash", os.path.join(here, "sound_under_load.sh"), build])
+        else:
+            run(name, [path])
     site = os.path.join(source, "build-web", "site")
     if os.path.isdir(site) and shutil.which("node"):
         run("In the browser", ["node", os.path.join(here, "web_figures.mjs"), site])

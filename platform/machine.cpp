@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/dos/console.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_memory.h"
 #include "platform/dos/runtime.h"
 #include "platform/hardware/clock.h"
@@ -11,6 +12,7 @@
 #include "platform/hardware/ports.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/soundblaster.h"
+#include "platform/hardware/trace.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host/host.h"
 #include "platform/libs/modkit.h"
@@ -29,6 +31,7 @@ double submit_to_host(const int16_t* samples, unsigned n) {
 }  // namespace
 
 void machine_reset(uint64_t start_dots) {
+  trace_reset();
   memory_reset();
   dos_memory_reset();
   ports_reset();
@@ -46,7 +49,12 @@ void machine_reset(uint64_t start_dots) {
   soundblaster_reset();
   voicedrv::reset();
   ExitProc = nullptr;
+  set_current_folder({});
 }
+
+void machine_remove_sound_card() { sound::set_sb_present(false); }
+
+void machine_set_data_folder(const std::string& folder) { set_current_folder(folder); }
 
 void machine_end_run() {
   const uint64_t silent = sound::fade_out(clock_now());
