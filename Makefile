@@ -22,7 +22,7 @@ ASAN_FRESH = grep -qs '^CMAKE_CXX_COMPILER:.*clang++$$' $(ASAN_BUILD)/CMakeCache
   rm -rf $(ASAN_BUILD)
 
 .PHONY: all deps deps-test build libretro demo demo-sample check test test-asan format-check golden fuzz \
-        soak deb docs clean web web-serve web-test web-bench
+        soak deb docs clean web web-serve web-test web-bench bench
 
 all: build
 
@@ -79,7 +79,7 @@ web: deps-test
 	@JOBS=$(JOBS) bash scripts/build-web.sh
 
 web-serve: web
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+	python3 scripts/web-serve.py build-web/site $(WEB_PORT)
 
 web-test: build web
 	bash tests/web/run.sh build-web/site $(BUILD)/triluxor-capture
@@ -87,6 +87,16 @@ web-test: build web
 web-bench: web
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node bench/web_figures.mjs build-web/site
+	node bench/web_page_cost.mjs build-web/site
+
+# Every benchmark, the desktop program's CPU time under Xvfb among them, and the figures of
+# docs/performance.md as tables (the browser's too once `make web` has built the site).
+bench: deps-test
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(WERROR_FLAG) \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cd tests/web && [ ! -d ../../build-web/site ] || npm ci --no-audit --no-fund --silent
+	python3 bench/figures.py $(BUILD)
 
 # Records the golden runs' digests anew, on purpose; the diff names the frames and the
 # stretches of sound that changed.

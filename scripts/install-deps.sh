@@ -10,7 +10,7 @@ RUN_PKGS=(build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev
 LIBRETRO_PKGS=(retroarch-dev)
 TEST_PKGS=(git clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
            libavformat-dev libavcodec-dev libavutil-dev ffmpeg sox python3 tmux
-           xvfb xauth xdotool x11-utils x11-apps pulseaudio pulseaudio-utils retroarch
+           xvfb xauth xdotool x11-utils x11-apps python3-numpy pulseaudio pulseaudio-utils retroarch
            emscripten chromium nodejs
            dpkg-dev file lintian desktop-file-utils man-db)
 # npm for the browser test's packages, unless a Node installation brought its own.
