@@ -88,7 +88,12 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   std::error_code ec;
   const fs::path shots = options->screenshots.empty() ? fs::current_path(ec)
                                                       : fs::absolute(options->screenshots, ec);
-  if (!fs::is_directory(shots, ec)) return usage_error(p, "no folder " + shots.string());
+  // Asked by the name as given: the absolute name of a deep folder can be too long to use.
+  const fs::path asked = options->screenshots.empty() ? "." : options->screenshots;
+  if (!fs::is_directory(asked, ec))
+    return usage_error(p, ec && ec != std::errc::no_such_file_or_directory
+                              ? "cannot use the folder " + shots.string() + ": " + ec.message()
+                              : "no folder " + shots.string());
   const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE)
                                               : fs::path(options->data);
   LoadedShow show;
