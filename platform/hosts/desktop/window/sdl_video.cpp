@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/window/letterbox.h"
@@ -60,6 +61,8 @@ bool SdlVideo::available() {
 }
 
 SDL_Window* SdlVideo::create_window() {
+  if (start_.x_window)
+    return SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(start_.x_window)));
   constexpr Uint32 FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!start_.fullscreen) {
     const Rect size = windowed_size(start_.scale);
@@ -90,7 +93,8 @@ void SdlVideo::open() {
       scanout_, SDL_RenderTargetSupported(renderer_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   fullscreen_ = start_.fullscreen;
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-  SDL_DisableScreenSaver();
+  // Drawing in a screensaver's window, the screen saving is the owner's business.
+  if (!start_.x_window) SDL_DisableScreenSaver();
   SDL_StartTextInput();
 }
 
@@ -117,7 +121,7 @@ void SdlVideo::release() {
 }
 
 void SdlVideo::toggle_fullscreen() {
-  if (!window_) return;
+  if (!window_ || start_.x_window) return;
   fullscreen_ = !fullscreen_;
   if (fullscreen_) {
     const SDL_Rect desk = desktop_bounds();
