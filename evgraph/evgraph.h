@@ -10,9 +10,6 @@ namespace DEMO_NS {
 constexpr uint16_t SCRSEG = pc::SCRSEG;
 constexpr uint16_t STARSCREEN = 5120;  // offset of row 16, the start of the drawing area
 
-using Screen13 = uint8_t[200][320];
-// Video memory as rows of pixels: SCREEN13()[y][x].
-inline Screen13& SCREEN13() { return *reinterpret_cast<Screen13*>(pc::video()); }
 // Video memory as bytes by offset.
 inline uint8_t* SCREENMEM() { return pc::video(); }
 

@@ -17,8 +17,9 @@ constexpr pc::CodeAddr AT_OBJ_OPEN{0x0000, 0x0A3C};
 constexpr pc::CodeAddr AT_OBJ_READ{0x0000, 0x0A0B};
 constexpr pc::CodeAddr AT_OBJ_CLOSE{0x0000, 0x0D52};
 
-// A file beyond the store's limits ends the program with this code after one line saying
-// where and why (65: the input data is incorrect).
+// Departure: a file beyond the store's fixed limits cannot be held as the original holds its
+// data; it ends the program with this code after one line saying where and why (65: the
+// input data is incorrect).
 constexpr int EXIT_BAD_OBJECT_FILE = 65;
 
 struct ObjectFile {

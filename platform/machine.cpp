@@ -11,6 +11,7 @@
 #include "platform/hardware/ports.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/soundblaster.h"
+#include "platform/hardware/trace.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host/host.h"
 #include "platform/libs/modkit.h"
@@ -29,6 +30,7 @@ double submit_to_host(const int16_t* samples, unsigned n) {
 }  // namespace
 
 void machine_reset(uint64_t start_dots) {
+  trace_reset();
   memory_reset();
   dos_memory_reset();
   ports_reset();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/hardware/sound.h"
+#include "platform/hardware/trace.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host/host.h"
 
@@ -14,6 +15,7 @@ namespace {
 std::vector<RetraceHook> g_hooks;
 
 void retrace_start(uint64_t t_dots) {
+  trace_retrace(t_dots);
   sound::render_to(t_dots);
   host().retrace(t_dots);
   for (auto& h : g_hooks) h();

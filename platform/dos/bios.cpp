@@ -1,6 +1,7 @@
 #include "platform/dos/bios.h"
 
 #include "platform/hardware/memory.h"
+#include "platform/hardware/trace.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host/host.h"
 
@@ -36,6 +37,7 @@ void read_dac_block(Registers& r) {
 uint8_t bios_video_mode() { return bios_mode_byte(); }
 
 void int10(Registers& r) {
+  if (tracing()) trace("int 10h AX=%04Xh BX=%04Xh", r.AX, r.BX);
   if (r.AH() == 0x00) {
     set_mode(r.AL());
   } else if (r.AX == 0x1A00) {

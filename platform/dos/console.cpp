@@ -2,6 +2,7 @@
 
 #include "platform/dos/bios.h"
 #include "platform/hardware/keyboard.h"
+#include "platform/hardware/trace.h"
 #include "platform/hosts/host/host.h"
 
 namespace pc::console {
@@ -31,7 +32,9 @@ void write_char(uint8_t c) {
 bool keypressed() {
   if (g_pending_scan >= 0) return true;
   if (keyboard_empty()) host().console_poll_keys(false);
-  return !keyboard_empty();
+  const bool waiting = !keyboard_empty();
+  if (tracing()) trace("int 16h AH=01h: %s", waiting ? "a key waits" : "no key");
+  return waiting;
 }
 
 uint8_t readkey() {
@@ -41,8 +44,11 @@ uint8_t readkey() {
     return taken(s);
   }
   while (keyboard_empty())
-    if (!host().console_poll_keys(true)) return taken(13);  // no input can come: Enter
+    // Departure: a key that can never come (the input has ended) reads as Enter rather than
+    // waiting for ever.
+    if (!host().console_poll_keys(true)) return taken(13);
   const uint16_t k = keyboard_pop();
+  if (tracing()) trace("int 16h AH=00h: AX=%04Xh", k);
   const auto ch = static_cast<uint8_t>(k & 0xFF);
   if (ch == 0) g_pending_scan = k >> 8;
   return taken(ch);

@@ -7,15 +7,19 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/hardware/trace.h"
+
 namespace pc {
 
 namespace {
 
 constexpr int CTRL_Z = 26;
-// A line longer than this is no text (a huge or endless file): reading it fails.
+// Departure: DOS skips the rest of a long line however long it runs, for ever on an endless
+// file; a line longer than this is no text (a huge or endless file), and reading it fails.
 constexpr long MAX_LINE_CHARS = 1 << 20;
 
-// Editors may start a UTF-8 text with a byte order mark; it is not part of the first line.
+// Departure: editors may start a UTF-8 text with a byte order mark, which DOS would hand to
+// the program as the first line's start; here it is no part of the first line.
 void skip_utf8_bom(std::FILE* fp) {
   unsigned char head[3];
   if (std::fread(head, 1, 3, fp) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
@@ -56,9 +60,7 @@ int open_regular(const std::string& name, OpenMode mode) {
   return fd;
 }
 
-}  // namespace
-
-int file_open(File& f, const std::string& name, OpenMode mode) {
+int open_file(File& f, const std::string& name, OpenMode mode) {
   if (f.fp) return ioerr::OK;  // already open: reopening is not needed by any caller
   g_last_opened = name;
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
@@ -74,7 +76,18 @@ int file_open(File& f, const std::string& name, OpenMode mode) {
   return ioerr::OK;
 }
 
+}  // namespace
+
+int file_open(File& f, const std::string& name, OpenMode mode) {
+  const int error = open_file(f, name, mode);
+  if (tracing())
+    trace("int 21h AH=3Dh open \"%s\" for %s: error %d", name.c_str(),
+          mode == OpenMode::Read ? "reading" : "reading and writing", error);
+  return error;
+}
+
 int file_close(File& f) {
+  if (tracing()) trace("int 21h AH=3Eh close \"%s\"", f.name.c_str());
   if (!f.fp) return ioerr::NOT_OPEN;
   const int r = std::fclose(f.fp.release());
   return r == 0 ? ioerr::OK : ioerr::DISK_READ;
@@ -92,7 +105,11 @@ int file_block_read(File& f, void* buf, uint32_t n, uint32_t& got) {
   got = 0;
   if (!f.fp) return ioerr::NOT_OPEN;
   got = static_cast<uint32_t>(std::fread(buf, 1, n, f.fp.get()));
-  return std::ferror(f.fp.get()) ? ioerr::DISK_READ : ioerr::OK;
+  const int error = std::ferror(f.fp.get()) ? ioerr::DISK_READ : ioerr::OK;
+  if (tracing())
+    trace("int 21h AH=3Fh read %u bytes of \"%s\": %u read, error %d", n, f.name.c_str(), got,
+          error);
+  return error;
 }
 
 bool file_text_eof(File& f) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos/bios.h"
+#include "platform/hardware/trace.h"
 
 namespace pc {
 
@@ -103,8 +104,12 @@ uint32_t dos_block_end(uint32_t a) {
 }
 
 void int21(Registers& r) {
+  const Registers in = r;
   if (r.AH() == 0x48) allocate(r);
   else if (r.AH() == 0x49) release(r);
+  if (tracing())
+    trace("int 21h AX=%04Xh BX=%04Xh ES=%04Xh: AX=%04Xh BX=%04Xh carry %d", in.AX, in.BX, in.ES,
+          r.AX, r.BX, r.FLAGS & 1);
 }
 
 }  // namespace pc

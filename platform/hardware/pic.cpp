@@ -13,7 +13,7 @@ bool irq_enabled(unsigned line) { return (g_mask & (1u << line)) == 0; }
 void pic_reset() {
   g_mask = PIC_POWER_ON_MASK;
   port_attach(
-      PIC_MASK_PORT, [] { return g_mask; }, [](uint8_t v) { g_mask = v; });
+      PIC_MASK_PORT, "interrupt controller", [] { return g_mask; }, [](uint8_t v) { g_mask = v; });
 }
 
 }  // namespace pc

@@ -137,10 +137,10 @@ void pit_reset() {
   g_vector = bios_timer_tick;
   for (uint16_t p = PIT_CHANNEL0; p <= PIT_CHANNEL2; ++p) {
     const int ch = p - PIT_CHANNEL0;
-    port_attach(p, nullptr, [ch](uint8_t v) { write_count(ch, v); });
+    port_attach(p, "timer chip", nullptr, [ch](uint8_t v) { write_count(ch, v); });
   }
-  port_attach(PIT_CONTROL, nullptr, write_control);
-  port_attach(SPEAKER_PORT, read_port61, write_port61);
+  port_attach(PIT_CONTROL, "timer chip", nullptr, write_control);
+  port_attach(SPEAKER_PORT, "timer chip", read_port61, write_port61);
   clock_listen(catch_up);
 }
 

@@ -55,10 +55,13 @@ uint8_t read_status() { return g_dsp.data_ready ? 0xFF : 0x7F; }
 
 // A port that answers only while the card is plugged in.
 void attach(uint16_t offset, uint8_t (*rd)(), void (*wr)(uint8_t)) {
+  const auto port = static_cast<uint16_t>(SB_BASE + offset);
   port_attach(
-      SB_BASE + offset, [rd] { return sound::sb_present() && rd ? rd() : uint8_t{0xFF}; },
-      [wr](uint8_t v) {
+      port, "Sound Blaster",
+      [rd, port] { return sound::sb_present() && rd ? rd() : port_unanswered_read(port); },
+      [wr, port](uint8_t v) {
         if (sound::sb_present() && wr) wr(v);
+        else port_unanswered_write(port, v);
       });
 }
 

@@ -94,27 +94,28 @@ uint8_t read_dac_data() {
 
 void attach_ports() {
   port_attach(
-      CRTC_INDEX, [] { return g_vga.crtc_index; }, [](uint8_t v) { g_vga.crtc_index = v & 0x1F; });
+      CRTC_INDEX, "VGA", [] { return g_vga.crtc_index; },
+      [](uint8_t v) { g_vga.crtc_index = v & 0x1F; });
   port_attach(
-      CRTC_DATA,
+      CRTC_DATA, "VGA",
       [] {
         return g_vga.crtc_index < g_vga.crtc.size() ? g_vga.crtc[g_vga.crtc_index] : uint8_t{0};
       },
       [](uint8_t v) {
         if (g_vga.crtc_index < g_vga.crtc.size()) g_vga.crtc[g_vga.crtc_index] = v;
       });
-  port_attach(INPUT_STATUS_1, read_status, nullptr);
+  port_attach(INPUT_STATUS_1, "VGA", read_status, nullptr);
   port_attach(
-      DAC_WRITE_INDEX, [] { return g_vga.dac_write; },
+      DAC_WRITE_INDEX, "VGA", [] { return g_vga.dac_write; },
       [](uint8_t v) {
         g_vga.dac_write = v;
         g_vga.dac_write_comp = 0;
       });
-  port_attach(DAC_READ_INDEX, nullptr, [](uint8_t v) {
+  port_attach(DAC_READ_INDEX, "VGA", nullptr, [](uint8_t v) {
     g_vga.dac_read = v;
     g_vga.dac_read_comp = 0;
   });
-  port_attach(DAC_DATA, read_dac_data, write_dac_data);
+  port_attach(DAC_DATA, "VGA", read_dac_data, write_dac_data);
 }
 
 }  // namespace

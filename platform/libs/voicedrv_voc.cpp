@@ -124,8 +124,9 @@ bool VocPlayer::sound_block(uint8_t type, std::span<const uint8_t> body) {
 }
 
 bool VocPlayer::start_sound(std::span<const uint8_t> samples, const Format& f) {
-  // The card plays at most 48,000 samples a second; a faster claim is no sound it can play
-  // (and would cost millions of output levels per second of emulated time).
+  // Departure: the card plays at most 48,000 samples a second; a faster claim is no sound it
+  // can play (and would cost millions of output levels per second of emulated time), so the
+  // block plays nothing.
   if (f.rate == 0 || f.rate > MAX_RATE) return false;
   format_ = f;
   run_.data = samples;
@@ -161,7 +162,8 @@ void VocPlayer::repeat_start(std::span<const uint8_t> body) {
 }
 
 bool VocPlayer::repeat_end() {
-  // A pass that takes no time would repeat for ever within one instant.
+  // Departure: a pass that takes no time would repeat for ever within one instant, a hang;
+  // it ends the repeat instead.
   if (!repeating_ || t_ == repeat_t_ || (!repeat_endless_ && repeats_left_ == 0)) {
     repeating_ = false;
     return true;

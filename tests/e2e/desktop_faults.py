@@ -14,16 +14,22 @@ this script starts and ends itself, the program in a pseudo-terminal.
   stdout-closed     started with descriptor 1 closed              Esc: exit 0
   stdin-closed      started with descriptor 0 closed: no input,   Esc: exit 0
                     the title page goes on by itself
+  job-fg            from an interactive shell: stopped as by      keys typed in the terminal
+                    Ctrl+Z, `bg`, then `fg`                       reach the demo, Esc: 0
+  job-bg-esc        stopped, `bg`, Esc in the window while in     exit 0, never stopped
+                    the background
 The terminal's settings are the same before and after in every case.
 """
 import argparse
 import ctypes
 import os
 import random
+import re
 import select
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -97,9 +103,17 @@ def wait_until(what, pred, timeout=10):
         time.sleep(0.05)
 
 
+def state(pid):
+    """The process's state letter (T stopped, Z ended), or "" once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return ""
+
+
 def stopped(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0] == "T"
+    return state(pid) == "T"
 
 
 def escape_ends_it(s):
@@ -109,9 +123,100 @@ def escape_ends_it(s):
     ds.expect_clean_end(s, 0)
 
 
+SHELL_PROMPT = "shell> "
+
+
+def job_control(case, program, data, env, work):
+    """The program as a job of an interactive shell in the pseudo-terminal: started,
+    stopped as Ctrl+Z stops it, continued in the background with `bg`, then (job-fg) back
+    in the foreground with `fg` and ended by keys typed there, or (job-bg-esc) ended from
+    its window while still in the background."""
+    env = dict(env, PS1=SHELL_PROMPT, HISTFILE="/dev/null")
+    s = ds.Session(["bash", "--norc", "--noprofile", "-i"], data, env, stderr=ds.TERMINAL)
+    try:
+        def command(line):
+            s.type(line.encode() + b"\n")
+
+        def prompt():
+            """What the shell wrote up to its next prompt."""
+            s.wait_for_text(SHELL_PROMPT, 30)
+            said, s.output = s.output, b""
+            return said
+
+        prompt()
+        command(f"stty -g >{work}/before")
+        prompt()
+        keys = os.path.join(work, "keys")
+        command(f"{program} --record-keys {keys}")
+        s.wait_for_text("press any key", 30)
+        s.type(b"\r")
+        ds.find_window(60)
+        pid = job_pid(s.proc.pid)
+        os.killpg(os.getpgid(pid), signal.SIGTSTP)
+        wait_until("the stop", lambda: stopped(pid))
+        prompt()
+        command("bg")
+        wait_until("the continue in the background", lambda: not stopped(pid))
+        prompt()
+        if case == "job-fg":
+            command("fg")
+            wait_until("the key mode in the foreground", lambda: "-icanon" in s.stty())
+            s.type(b"s")
+            time.sleep(0.5)
+            s.type(b"\x1b")
+        else:
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+        wait_until("the end", lambda: state(pid) in ("T", "Z", ""), 20)
+        if stopped(pid):
+            ds.fail(f"{case}: the program stopped: {s.output!r}")
+        if case == "job-fg":
+            prompt()
+        command("wait %1; echo status=$?" if case == "job-bg-esc" else "echo status=$?")
+        said = prompt()
+        status = re.search(rb"status=(\d+)", said)
+        if not status or status.group(1) != b"0":
+            ds.fail(f"{case}: the program ended with {said!r}")
+        command(f"stty -g >{work}/after")
+        prompt()
+        if open(f"{work}/before").read() != open(f"{work}/after").read():
+            ds.fail(f"{case}: the terminal's mode changed")
+        recorded = [item.split(":")[1] for item in open(keys).read().split()]
+        want = ["s", "esc"] if case == "job-fg" else ["esc"]
+        if recorded != want:
+            ds.fail(f"{case}: the demo read {recorded}, not {want}")
+        command("exit")
+        s.wait_exit(10)
+    finally:
+        if s.proc.poll() is None:
+            s.proc.kill()
+            s.proc.wait()
+
+
+def job_pid(shell):
+    """The pid of the shell's job, the program, once it is there."""
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        for entry in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == shell:
+                return int(entry)
+        time.sleep(0.1)
+    ds.fail("the shell started no job")
+
+
 def run(case, program, data, sig=None):
     with VirtualDisplay() as x:
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        if case.startswith("job-"):
+            with tempfile.TemporaryDirectory() as work:
+                job_control(case, program, data, env, work)
+            print(f"ok: {os.path.basename(program)} {case}")
+            return
         if case == "pipe-closed":
             r, w = os.pipe()
             s = ds.Session([program], data, env, stdout=w)
@@ -168,12 +273,17 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True, help="the folder holding trilumod and triluxor")
     ap.add_argument("--data", required=True)
+    ap.add_argument("cases", nargs="*", help="only these cases (default: all)")
     a = ap.parse_args()
+    if a.cases:
+        for case in a.cases:
+            run(case, os.path.join(a.build, "trilumod"), a.data)
+        return
     mod, vox = (os.path.join(a.build, p) for p in ("trilumod", "triluxor"))
     for program in (mod, vox):
         run("display-ends", program, a.data)
     for case in ("display-ends-early", "window-destroyed", "stop-continue", "pipe-closed",
-                 "stdout-closed", "stdin-closed"):
+                 "stdout-closed", "stdin-closed", "job-fg", "job-bg-esc"):
         run(case, mod, a.data)
     for sig in (signal.SIGUSR1, signal.SIGALRM, signal.SIGRTMIN + 2):
         run("signal-title", mod, a.data, sig)

@@ -25,6 +25,7 @@ import termios
 import time
 
 WINDOW_NAME = "TRILUXOR"
+TERMINAL = "terminal"   # a Session's stderr: the pseudo-terminal, as in a shell
 
 
 class Session:
@@ -41,6 +42,8 @@ class Session:
             for fd in closed:
                 os.close(fd)
 
+        if stderr is TERMINAL:
+            stderr = self.slave
         self.proc = subprocess.Popen(command, cwd=data_dir, env=env, stdin=self.slave,
                                      stdout=self.slave if stdout is None else stdout,
                                      stderr=stderr, preexec_fn=controlling_tty, close_fds=True)

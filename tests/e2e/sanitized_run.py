@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The real programs of a sanitizer build, each run from its title page through the
-graphics to Esc on a virtual X server: exit 0 and not one sanitizer report, the libraries'
-own leaks suppressed (tests/sanitizer/lsan.supp)."""
+graphics to Esc on a virtual X server with the environment of the README's recipe, read from
+the README: exit 0 and not one sanitizer report, the libraries' own leaks suppressed
+(tests/sanitizer/lsan.supp)."""
 import argparse
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -13,17 +15,38 @@ import desktop_faults  # noqa: E402
 import desktop_session as ds  # noqa: E402
 
 
+def recipe_environment(source):
+    """The variables the README's sanitizer recipe sets, as run from the top of the clone."""
+    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    at = next(i for i, line in enumerate(lines) if "LSAN_OPTIONS=" in line and
+              line.startswith("    "))
+    while at > 0 and lines[at - 1].rstrip().endswith("\\"):
+        at -= 1
+    command = ""
+    for line in lines[at:]:
+        command += line.rstrip().removesuffix("\\") + " "
+        if not line.rstrip().endswith("\\"):
+            break
+    words = shlex.split(command.replace("$PWD", source))
+    settings = words[:next(i for i, w in enumerate(words) if "=" not in w)]
+    if not words[len(settings)].startswith("build-asan/"):
+        ds.fail(f"the README's recipe runs no sanitizer build: {command}")
+    return dict(w.split("=", 1) for w in settings)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
     ap.add_argument("--source", required=True)
     a = ap.parse_args()
-    supp = os.path.join(a.source, "tests", "sanitizer", "lsan.supp")
+    recipe = recipe_environment(a.source)
     for name in ("trilumod", "triluxor"):
         with desktop_faults.VirtualDisplay(), tempfile.TemporaryFile() as err:
-            env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
-                       SDL_FRAMEBUFFER_ACCELERATION="0", ASAN_OPTIONS="detect_leaks=1",
-                       LSAN_OPTIONS=f"suppressions={supp}")
+            # The user's environment (with the display), less what the tests' may have set.
+            env = {k: v for k, v in os.environ.items()
+                   if not k.startswith(("SDL_", "ASAN_", "LSAN_", "UBSAN_"))}
+            env.update(recipe)
             s = ds.Session([os.path.join(a.build, name)], os.path.join(a.source, "data"), env,
                            stderr=err)
             try:

@@ -46,9 +46,61 @@ expect 64 "--refresh takes a rate in hertz from 30 to 240 with at most three dec
   --frames 5 --refresh 6e1
 expect 64 "missing value after --refresh" --frames 5 --refresh
 expect 64 "unknown argument --bogus" --frames 5 --bogus
-# Inputs that cannot be read.
+# Inputs that cannot be read. A key script is a regular file of at most 16 MiB: a folder, a
+# FIFO without a writer or a device that never ends is refused before it is read, at once
+# and without filling memory.
+mkfifo keys.fifo
+head -c $((16 << 20)) /dev/zero | tr '\0' ' ' >blank.keys
+{ cat blank.keys; echo 3:space; } >huge.keys
 expect 66 "cannot read the key script $work/none.keys" --frames 5 --keys "@$work/none.keys"
+expect 66 "cannot read the key script $work: Is a directory" --frames 5 --keys "@$work"
+expect 66 "cannot read the key script keys.fifo: not a regular file" --frames 5 --keys @keys.fifo
+(
+  ulimit -v 1000000
+  expect 66 "cannot read the key script /dev/zero: not a regular file" --frames 5 --keys @/dev/zero
+  exit $failed
+) || failed=1
+expect 66 "cannot read the key script huge.keys: larger than 16 MiB" --frames 5 --keys @huge.keys
+"$capture" --data "$data" --frames 5 --keys @blank.keys >/dev/null ||
+  { echo "FAILED: a key script of 16 MiB was refused"; failed=1; }
 expect 66 "cannot enter the data folder $work/none" --frames 5 --data "$work/none"
+# A program that fails says so in its last line on standard output, among the title page's
+# text; the error stream has that line too and, for a data file it could not read, where it
+# looked and what to do.
+data_without() {
+  rm -rf "$work/$1" && cp -r "$data" "$work/$1" && rm "$work/$1/$2"
+}
+data_without nofont triluxor.fnt
+data_without shortfont triluxor.fnt
+head -c 1000 "$data/triluxor.fnt" >shortfont/triluxor.fnt
+data_without manyobjects triluxor.3dd
+for _ in $(seq 11); do printf '0\n1,1,1\n#\n1,1\n#\n'; done >manyobjects/triluxor.3dd
+echo '#' >>manyobjects/triluxor.3dd
+mkdir empty
+# said_too LINE: the program's line on standard output and, after the tool's name, on the
+# error stream.
+said_too() {
+  if ! grep -qF -- "$1" out.txt || ! grep -qF -- "triluxor-capture: $1" err.txt; then
+    echo "FAILED: \"$1\" not on both streams:"
+    cat out.txt err.txt
+    failed=1
+  fi
+}
+named="the folder named with --data: name the folder that holds the data files"
+expect 2 "cannot read triluxor.fnt in $work/nofont, $named" --frames 5 --data nofont
+said_too "Runtime error 002 at "
+expect 100 "cannot read triluxor.fnt in $work/shortfont, $named" --frames 5 --data shortfont
+said_too "Runtime error 100 at "
+expect 65 "triluxor.3dd, line 51: more than 10 objects" --frames 5 --data manyobjects
+said_too "triluxor.3dd, line 51: more than 10 objects"
+code=0
+(cd empty && "$capture" --frames 5 >../out.txt 2>../err.txt) || code=$?
+hint="cannot read triluxor.fnt in $work/empty: cd to the folder that holds the data files, or name it with --data DIR"
+if [ "$code" -ne 2 ] || ! grep -qF "triluxor-capture: $hint" err.txt; then
+  echo "FAILED: no data folder -> exit $code:"
+  cat err.txt
+  failed=1
+fi
 # Outputs that cannot be written: found before the run or when writing, named, exit 74.
 expect 74 "cannot write /dev/full: No space left on device" --frames 5 --dump /dev/full
 expect 74 "cannot write /dev/full: No space left on device" --frames 5 --gif /dev/full

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The capture tool's everyday options: --help and --version print and end at once, a key
 # script read from a file (--keys @FILE) drives the run exactly as the same items given
-# inline, and without --data a run in the data folder finds its data there.
+# inline, and without --data a run in the data folder, or in the folder that holds it as
+# data/, finds its data there.
 set -euo pipefail
 capture="$TRILU_BUILD/triluxor-capture"
 data="$TRILU_SOURCE/data"
@@ -26,4 +27,8 @@ cmp "$work/inline.bin" "$work/file.bin"
 
 (cd "$data" && "$capture" --frames 40 --keys "$keys" --dump "$work/here.bin" >/dev/null)
 cmp "$work/inline.bin" "$work/here.bin"
+# From the top of a clone, as the README's examples run: the data/ folder there.
+mkdir "$work/top" && cp -r "$data" "$work/top/data"
+(cd "$work/top" && "$capture" --frames 40 --keys "$keys" --dump "$work/top.bin" >/dev/null)
+cmp "$work/inline.bin" "$work/top.bin"
 echo "options work"

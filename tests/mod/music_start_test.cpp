@@ -15,11 +15,23 @@ using testing_support::DemoRun;
 
 const char* MESSAGE = "You need more memory, MOD-File couldn't be loaded!";
 
+// The kit's heap holds modules of up to 514,048 bytes: a file of that size is tried (and,
+// being no module, plays nothing), one byte more is refused for want of memory.
+TEST(MusicStart, AModuleThatJustFitsIsTriedWithoutTheMessage) {
+  DemoRun run;
+  run.dir = testing_support::fixture_dir({"triluxor.fnt", "triluxor.3dd"});
+  std::ofstream(run.dir + "/triluxor.mod", std::ios::binary) << std::string(514'048, 'x');
+  run.frames = 3;
+  EXPECT_EQ(run.run(), 0);
+  EXPECT_EQ(run.host.console.find(MESSAGE), std::string::npos);
+  EXPECT_TRUE(run.host.delays.empty());
+  std::filesystem::remove_all(run.dir);
+}
+
 TEST(MusicStart, TooLargeAModuleShowsTheMessageAndWaits2000ms) {
   DemoRun run;
   run.dir = testing_support::fixture_dir({"triluxor.fnt", "triluxor.3dd"});
-  std::ofstream(run.dir + "/triluxor.mod", std::ios::binary)
-      << std::string(pc::modkit::HEAP_AVAILABLE - pc::modkit::HEAP_MARGIN + 1, 'x');
+  std::ofstream(run.dir + "/triluxor.mod", std::ios::binary) << std::string(514'049, 'x');
   run.frames = 3;
   EXPECT_EQ(run.run(), 0);
   const auto at = run.host.console.find(MESSAGE);

@@ -20,6 +20,10 @@ int16_t tone(uint64_t i) {
   return int16_t(std::lround(16384 * std::sin(2 * M_PI * 440 * double(i) / RATE)));
 }
 constexpr int TONE_STEP = 1440;
+// A fade lasts 5 ms, 240 samples at 48 kHz: a level moves by at most 1/240 of itself a sample,
+// the tone's full level by at most 69.
+constexpr int FADE_SAMPLES = 240;
+constexpr int FADE_STEP = 16384 / FADE_SAMPLES + 1;
 
 int max_step(const std::vector<int16_t>& v) {
   int m = 0;
@@ -101,8 +105,8 @@ TEST(RateControl, ADeviceClockFastOrSlowNeitherEmptiesNorFloodsTheQueue) {
     EXPECT_NEAR(sim.sum / double(sim.pushes), 1 + drift, 0.0005);
     EXPECT_GT(sim.low, 1 + drift - 0.002);
     EXPECT_LT(sim.high, 1 + drift + 0.002);
-    EXPECT_LE(s.max_speed, 1 + MAX_SPEED_CHANGE);
-    EXPECT_GE(s.min_speed, 1 - MAX_SPEED_CHANGE);
+    EXPECT_LE(s.max_speed, 1.005);
+    EXPECT_GE(s.min_speed, 0.995);
     EXPECT_LE(max_step(sim.heard), TONE_STEP) << "the sound was never broken";
   }
 }
@@ -112,9 +116,9 @@ TEST(RateControl, AClockBeyondTheLimitIsFollowedAtTheLimitWithFadedGaps) {
   sim.run(30, 1.04);  // SDL's disk driver runs about 4 % fast
   const StreamStats s = sim.stream.stats();
   EXPECT_GT(s.underruns, 0u);
-  EXPECT_DOUBLE_EQ(s.max_speed, 1 + MAX_SPEED_CHANGE);
+  EXPECT_DOUBLE_EQ(s.max_speed, 1.005);
   // A gap fades out and in: no step is much larger than the tone's own.
-  EXPECT_LE(max_step(sim.heard), TONE_STEP + 16384 * 48 / RATE * 1000 / STREAM_FADE_MS / 1000 + 1);
+  EXPECT_LE(max_step(sim.heard), TONE_STEP + FADE_STEP);
 }
 
 // A stalled machine: the queue runs dry, fades, then the latency grows and comes back slowly.
@@ -130,13 +134,20 @@ TEST(AudioStream, AStallFadesOutAndInAndRaisesTheTargetForAWhile) {
   EXPECT_EQ(s.underruns, 1u);
   EXPECT_GT(s.target, calm_target);
   // The fade: at most the tone's step plus the full level's share of one fade step.
-  const int fade_step = 16384 / int(RATE * STREAM_FADE_MS / 1000) + 1;
-  EXPECT_LE(max_step(sim.heard), TONE_STEP + fade_step);
+  EXPECT_LE(max_step(sim.heard), TONE_STEP + FADE_STEP);
   // Silence while the queue refills, with no stray sample in it.
   EXPECT_GE(longest_silence(sim.heard), RATE / 10);
   sim.run(150, 1.0);
   EXPECT_EQ(sim.stream.target(), calm_target) << "back to the calm latency";
   EXPECT_EQ(sim.stream.stats().underruns, 1u);
+}
+
+// Each stall that runs the queue dry raises its target by half, up to 250 ms (12,000 samples).
+TEST(AudioStream, StallsRaiseTheLatencyTo250msAtMost) {
+  Simulation sim;
+  for (int i = 0; i < 6; ++i) sim.run(2, 1.0, 1, 0.3);
+  EXPECT_EQ(sim.stream.stats().underruns, 6u);
+  EXPECT_EQ(sim.stream.target(), 12000u);
 }
 
 // A flood while playing (the device stopped pulling for a while) skips between fades; one
@@ -149,8 +160,7 @@ TEST(AudioStream, AFloodedQueueSkipsBetweenFades) {
   EXPECT_EQ(sim.stream.stats().skips, 1u);
   EXPECT_EQ(sim.stream.stats().underruns, 0u);
   EXPECT_LE(sim.stream.queued(), sim.stream.target());
-  const int fade_step = 16384 / int(RATE * STREAM_FADE_MS / 1000) + 1;
-  EXPECT_LE(max_step(sim.heard), TONE_STEP + fade_step);
+  EXPECT_LE(max_step(sim.heard), TONE_STEP + FADE_STEP);
 
   AudioStream waiting(RATE, PERIOD);
   std::vector<int16_t> block(RATE / 2, 1000);
@@ -163,14 +173,13 @@ TEST(AudioStream, AFloodedQueueSkipsBetweenFades) {
 // A second and a half of refreshes with no pull overfills the queue: the device must hear an
 // unbroken stretch of the newest sound, whether it had not started yet or stalled playing.
 TEST(AudioStream, ADeviceThatStartsLateOrStallsHearsNoJoin) {
-  const int fade_step = 16384 / int(RATE * STREAM_FADE_MS / 1000) + 1;
   for (const bool playing : {false, true}) {
     SCOPED_TRACE(playing ? "stalled while playing" : "started late");
     Simulation sim;
     if (playing) sim.run(1, 1.0);
     for (int i = 0; i < 105; ++i) sim.push_refresh();
     sim.run(1, 1.0);
-    EXPECT_LE(max_step(sim.heard), TONE_STEP + fade_step);
+    EXPECT_LE(max_step(sim.heard), TONE_STEP + FADE_STEP);
     EXPECT_EQ(sim.stream.stats().skips, playing ? 1u : 0u);
     EXPECT_EQ(sim.stream.stats().underruns, 0u);
   }
@@ -184,11 +193,11 @@ TEST(AudioStream, TheEndPlaysOutWhatIsQueuedThenFadesTheLastLevel) {
   std::vector<int16_t> heard(4 * PERIOD);
   stream.pull(heard.data(), unsigned(heard.size()));
   EXPECT_TRUE(stream.silent());
-  const size_t fade = RATE * STREAM_FADE_MS / 1000;
+  const size_t fade = FADE_SAMPLES;
   // Every queued sample was heard (the first ones fading in), then the level faded out.
   EXPECT_EQ(heard[block.size() - 1], 12000);
   EXPECT_EQ(heard[block.size() + fade], 0);
-  EXPECT_LE(max_step(heard), 12000 / int(fade) + 1);
+  EXPECT_LE(max_step(heard), 12000 / FADE_SAMPLES + 1);
   EXPECT_EQ(std::count(heard.begin() + long(block.size() + fade), heard.end(), 0),
             long(heard.size() - block.size() - fade));
 }
@@ -220,7 +229,7 @@ TEST(AudioStream, ACutFadesOutAtOnceAndDropsTheRest) {
   stream.pull(heard.data(), PERIOD);
   EXPECT_TRUE(stream.silent());
   EXPECT_EQ(stream.queued(), 0u);
-  EXPECT_LE(max_step(heard), 12000 / int(RATE * STREAM_FADE_MS / 1000) + 1);
+  EXPECT_LE(max_step(heard), 12000 / FADE_SAMPLES + 1);
   EXPECT_EQ(heard.back(), 0);
 }
 

@@ -37,6 +37,8 @@ TEST(LaunchOptions, ValuesAndWindowStart) {
       {{"--fullscreen", "--window"}, false, 0, "", "", ""},
       {{"--scale", "3"}, false, 3, "", "", ""},  // a scale asks for a window of that size
       {{"--scale=2", "--fullscreen"}, true, 2, "", "", ""},
+      {{"--scale", "1"}, false, 1, "", "", ""},  // the smallest and the largest scale
+      {{"--scale", "16"}, false, 16, "", "", ""},
       {{"--data", "/srv/d", "--record-keys=k.txt", "--screenshots", "s"},
        true,
        0,

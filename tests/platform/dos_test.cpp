@@ -13,18 +13,16 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/runtime.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host/host_headless.h"
-#include "platform/machine.h"
+#include "tests/support/powered_pc.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Dos : public ::testing::Test {
+class Dos : public testing_support::PoweredPc {
  protected:
   void SetUp() override {
-    pc::set_host(&host);
-    pc::machine_reset();
+    PoweredPc::SetUp();
     dir = fs::temp_directory_path() / ("dos-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
   }
@@ -33,7 +31,6 @@ class Dos : public ::testing::Test {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return (dir / name).string();
   }
-  pc::HeadlessHost host;
   fs::path dir;
 };
 
@@ -125,7 +122,7 @@ TEST_F(Dos, AByteOrderMarkStartingTheFileIsNoText) {
 }
 
 TEST_F(Dos, ALineOfMoreThanAMebiCharacterFailsToRead) {
-  constexpr size_t LIMIT = 1 << 20;
+  constexpr size_t LIMIT = 1'048'576;
   const struct {
     size_t length;
     int want;

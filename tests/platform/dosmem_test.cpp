@@ -4,8 +4,7 @@
 
 #include "platform/dos/bios.h"
 #include "platform/dos/dos_memory.h"
-#include "platform/hosts/host/host_headless.h"
-#include "platform/machine.h"
+#include "tests/support/powered_pc.h"
 
 namespace {
 
@@ -25,14 +24,7 @@ Answer dos(uint8_t ah, uint16_t bx, uint16_t es = 0) {
 Answer allocate(uint16_t paras) { return dos(0x48, paras); }
 Answer release(uint16_t seg) { return dos(0x49, 0, seg); }
 
-class DosMemory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pc::set_host(&host);
-    pc::machine_reset();
-  }
-  pc::HeadlessHost host;
-};
+class DosMemory : public testing_support::PoweredPc {};
 
 // 0x20000 + 100,000 bytes = segment 386Ah for the first control block, up to A000h.
 constexpr uint16_t FIRST = 0x386B;

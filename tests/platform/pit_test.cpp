@@ -10,19 +10,12 @@
 #include "platform/hardware/clock.h"
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
-#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
+#include "tests/support/powered_pc.h"
 
 namespace {
 
-class Pit : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pc::set_host(&host);
-    pc::machine_reset();
-  }
-  pc::HeadlessHost host;
-};
+class Pit : public testing_support::PoweredPc {};
 
 using Writes = std::initializer_list<std::pair<uint16_t, uint8_t>>;
 

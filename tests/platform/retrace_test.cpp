@@ -9,9 +9,9 @@
 #include "platform/hardware/clock.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
+#include "tests/support/powered_pc.h"
 
 namespace {
 
@@ -19,10 +19,13 @@ std::vector<uint64_t> g_reported;
 void record_start(uint64_t t) { g_reported.push_back(t); }
 
 // 800 dots a line, 449 lines a frame, the retrace on lines 412 and 413.
-TEST(Retrace, StatusReadsMoveTimeEdgeByEdgeAndReportEachStartOnce) {
-  pc::HeadlessHost host;
-  pc::set_host(&host);
-  pc::machine_reset();
+class Retrace : public testing_support::PoweredPc {};
+class RetraceWithSound : public testing_support::PoweredPc {
+ protected:
+  RetraceWithSound() : PoweredPc(true) {}
+};
+
+TEST_F(Retrace, StatusReadsMoveTimeEdgeByEdgeAndReportEachStartOnce) {
   g_reported.clear();
   pc::vga_on_retrace_start(record_start);
   const struct {
@@ -41,11 +44,7 @@ TEST(Retrace, StatusReadsMoveTimeEdgeByEdgeAndReportEachStartOnce) {
   EXPECT_EQ(g_reported, (std::vector<uint64_t>{329600, 688800}));
 }
 
-TEST(Retrace, HooksRunAfterTheSoundAndTheHostAndGoAtPowerOn) {
-  pc::HeadlessHost host;
-  host.audio = true;
-  pc::set_host(&host);
-  pc::machine_reset();
+TEST_F(RetraceWithSound, HooksRunAfterTheSoundAndTheHostAndGoAtPowerOn) {
   std::vector<uint64_t> refreshes_seen;
   uint64_t samples_seen = 0;
   pc::on_retrace([&] {

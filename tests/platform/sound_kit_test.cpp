@@ -11,10 +11,10 @@
 #include "platform/hardware/pit.h"
 #include "platform/hardware/ports.h"
 #include "platform/hardware/sound.h"
-#include "platform/hosts/host/host_headless.h"
 #include "platform/libs/modkit.h"
 #include "platform/machine.h"
 #include "tests/platform/sound_fixture.h"
+#include "tests/support/powered_pc.h"
 #include "tests/support/testdata.h"
 
 namespace {
@@ -37,12 +37,11 @@ MachineState machine_state() {
 
 uint32_t bios_ticks() { return pc::peekw(pc::BIOS_DATA_SEG, pc::BIOS_TICKS_OFF); }
 
-class Kit : public ::testing::Test {
+class Kit : public testing_support::PoweredPc {
  protected:
+  Kit() : PoweredPc(true) {}
   void SetUp() override {
-    host.audio = true;
-    pc::set_host(&host);
-    pc::machine_reset();
+    PoweredPc::SetUp();
     kit::set_heap_limit(600000);
     pc::sound::record_into(&wav);
     tone = temp_file("tone.mod", tone_module());
@@ -51,7 +50,6 @@ class Kit : public ::testing::Test {
     kit::ENDIT();
     pc::sound::record_into(nullptr);
   }
-  pc::HeadlessHost host;
   std::vector<int16_t> wav;
   std::string tone;
 };
@@ -191,7 +189,7 @@ TEST_F(Kit, WithoutTheCardTheSpeakerPlays) {
 
 TEST_F(Kit, AnyOtherPortGetsOneByteATick) {
   std::vector<uint8_t> bytes;
-  pc::port_attach(0x378, nullptr, [&](uint8_t v) { bytes.push_back(v); });
+  pc::port_attach(0x378, "printer port", nullptr, [&](uint8_t v) { bytes.push_back(v); });
   ASSERT_EQ(kit::DOIT(tone, 0x378, 0, 8000), 0);
   play(1.0);
   EXPECT_NEAR(double(bytes.size()), pc::PIT_HZ / 149.0, 10);

@@ -10,10 +10,10 @@
 #include "platform/hardware/bandlimit.h"
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
-#include "platform/hosts/host/host_headless.h"
 #include "platform/libs/modkit.h"
 #include "platform/machine.h"
 #include "tests/platform/sound_fixture.h"
+#include "tests/support/powered_pc.h"
 
 namespace {
 
@@ -31,13 +31,11 @@ double amplitude(const std::vector<int16_t>& v, size_t from, size_t to, double f
   return 2 * std::hypot(re, im) / double(to - from);
 }
 
-class SoundOutput : public ::testing::Test {
+class SoundOutput : public testing_support::PoweredPc {
  protected:
+  SoundOutput() : PoweredPc(true) { host.keep_audio = true; }
   void SetUp() override {
-    host.audio = true;
-    host.keep_audio = true;
-    pc::set_host(&host);
-    pc::machine_reset();
+    PoweredPc::SetUp();
     pc::sound::record_into(&wav);
   }
   void TearDown() override { pc::sound::record_into(nullptr); }
@@ -52,7 +50,6 @@ class SoundOutput : public ::testing::Test {
     }
     play(0.05);
   }
-  pc::HeadlessHost host;
   std::vector<int16_t> wav;
 };
 

@@ -12,23 +12,16 @@
 
 #include "platform/hardware/ports.h"
 #include "platform/hardware/vga.h"
-#include "platform/hosts/host/host_headless.h"
 #include "platform/machine.h"
 #include "platform/retrace.h"
+#include "tests/support/powered_pc.h"
 #include "tests/support/testdata.h"
 
 namespace {
 
 using Rgb = std::array<uint8_t, 3>;
 
-class Vga : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pc::set_host(&host);
-    pc::machine_reset();
-  }
-  pc::HeadlessHost host;
-};
+class Vga : public testing_support::PoweredPc {};
 
 // The standard table from the tests' own data file: "index red green blue" lines.
 std::array<Rgb, 256> standard_palette() {

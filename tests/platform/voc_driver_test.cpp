@@ -8,20 +8,19 @@
 #include "platform/dos/bios.h"
 #include "platform/dos/dos_memory.h"
 #include "platform/hardware/clock.h"
-#include "platform/hosts/host/host_headless.h"
 #include "platform/libs/voicedrv.h"
 #include "platform/machine.h"
+#include "tests/support/powered_pc.h"
 
 namespace {
 
 namespace drv = pc::voicedrv;
 
-class VoiceDriver : public ::testing::Test {
+class VoiceDriver : public testing_support::PoweredPc {
  protected:
+  VoiceDriver() : PoweredPc(true) {}
   void SetUp() override {
-    host.audio = true;
-    pc::set_host(&host);
-    pc::machine_reset();
+    PoweredPc::SetUp();
     status_at = {pc::map_host_segment(&status, sizeof status), 0};
   }
   // A DOS block holding `bytes`; its segment as a far pointer.
@@ -51,7 +50,6 @@ class VoiceDriver : public ::testing::Test {
     call(image, drv::STATUS_WORD, status_at);
     return image;
   }
-  pc::HeadlessHost host;
   uint16_t status = 0x1234;
   pc::FarPtr status_at;
 };

@@ -1,11 +1,13 @@
 #include "tests/support/demo_run.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "demo/program.h"
+#include "platform/dos/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,13 @@ int DemoRun::run() {
   run.keys = keys;
   run.show = show;
   run.data = dir.empty() ? data_dir() : dir;
-  run.on_frame = on_frame;
+  // A fatal failure in the per-frame check ends the program there, as a halt would: one
+  // failed assertion is reported once, not again at every later frame.
+  run.on_frame = [this](long frame) {
+    if (!on_frame) return;
+    on_frame(frame);
+    if (::testing::Test::HasFatalFailure()) pc::halt(0);
+  };
   run.power_on_dots = power_on_dots;
   run.on_power_on = on_power_on;
   return pc::run_headless(host, run);

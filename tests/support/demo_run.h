@@ -12,14 +12,15 @@
 
 namespace testing_support {
 
-using Key = pc::ScriptKey;
+using Key = pc::BiosKey;
 
 struct DemoRun {
   pc::HeadlessHost host;
   long frames = 1;                           // frame N reads Esc
   pc::KeyScript keys;                        // keys given before frame F's keyboard step
   std::optional<pc::AttractShow> show;       // the attract mode's keys until the first of keys
-  std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait)
+  std::function<void(long frame)> on_frame;  // at frame F's retrace (after the wait); a
+                                             // fatal failure in it ends the run there
   std::string dir;                           // data directory (default: data/)
   uint64_t power_on_dots = 0;                // emulated time at power-on
   std::function<void()> on_power_on;         // after the reset, before the program starts

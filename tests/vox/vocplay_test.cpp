@@ -189,6 +189,19 @@ TEST_F(VocPlay, ALongSampleLiesInItsBlockWithoutGaps) {
   EXPECT_EQ(block[96033], 0);
 }
 
+// Beside the started driver, DOS memory holds a sample file of up to 424,192 bytes.
+TEST_F(VocPlay, BesideTheDriverASampleOfUpTo424192BytesLoads) {
+  write_file(path("CT-VOICE.DRV"), driver());
+  ASSERT_EQ(VOCINITDRIVER(), 0);
+  for (const auto& [bytes, loads] : {std::pair{424'193u, false}, std::pair{424'192u, true}}) {
+    const Bytes file = voc_file(bytes - 33);  // the header, a block's head, the terminator
+    ASSERT_EQ(file.size(), bytes);
+    write_file(path("big.voc"), file);
+    pc::FarPtr mem;
+    EXPECT_EQ(LOADVOCTOMEM("big.voc", mem), loads) << bytes;
+  }
+}
+
 TEST_F(VocPlay, SampleLoadFailures) {
   pc::FarPtr mem{0x1234, 0x0005};
   EXPECT_FALSE(LOADVOCTOMEM("triluxor.voc", mem));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +11,8 @@
 #include "platform/hardware/sound.h"
 #include "platform/hosts/files/data_folder.h"
 #include "platform/hosts/host/headless_run.h"
+#include "platform/hosts/input/cp437.h"
+#include "platform/machine.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +23,33 @@ int report(int code, const std::string& error) {
   return code;
 }
 
+// The console's last line of text, without its line end.
+std::string last_line(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  const size_t start = text.find_last_of("\r\n");
+  return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
+}
+
+// A program that fails says why in its last line (a run-time error, an object file beyond
+// its limits) among the title page's text on standard output; the error stream gets that
+// line too, and for a data file that could not be read, where it was looked for.
+void report_failed_program(const pc::HeadlessHost& host, const fs::path& data, bool named) {
+  const std::string said = last_line(host.console);
+  if (!said.empty()) report(0, pc::cp437_to_utf8(said));
+  const std::string& file = pc::machine_run_error_file();
+  if (file.empty()) return;
+  std::error_code ec;
+  const fs::path folder = fs::canonical(data, ec);
+  std::fprintf(stderr, "%s\n",
+               pc::data_folder_hint("triluxor-capture", file, ec ? data : folder, named).c_str());
+}
+
 }  // namespace
 
 int run_capture(const CaptureOptions& o, pc::HeadlessHost& host,
                 const std::function<void(long frame)>& on_frame) {
-  const fs::path data = o.data.empty() ? pc::pick_data_folder("triluxor.fnt") : fs::path(o.data);
+  const fs::path data = o.data.empty() ? pc::pick_data_folder("triluxor.fnt", true)
+                                       : fs::path(o.data);
   std::error_code ec;
   if (!fs::is_directory(data, ec))
     return report(EXIT_NO_INPUT, "cannot enter the data folder " + data.string());
@@ -61,6 +86,7 @@ int run_capture(const CaptureOptions& o, pc::HeadlessHost& host,
                   "cannot enter the data folder " + data.string() + ": " + e.code().message());
   }
   std::fflush(stdout);
+  if (code != 0) report_failed_program(host, data, !o.data.empty());
   if (!recording.finish(error)) return report(EXIT_IO_ERROR, error);
   return code;
 }

@@ -14,12 +14,22 @@ fs::path installed_data_folder() {
 #endif
 }
 
-fs::path pick_data_folder(std::string_view probe_file) {
+fs::path pick_data_folder(std::string_view probe_file, bool data_below) {
   std::error_code ec;
   if (fs::is_regular_file(fs::path(probe_file), ec)) return ".";
+  if (data_below && fs::is_regular_file("data" / fs::path(probe_file), ec)) return "data";
   const fs::path installed = installed_data_folder();
   if (!installed.empty() && fs::is_regular_file(installed / probe_file, ec)) return installed;
   return ".";
+}
+
+std::string data_folder_hint(std::string_view program, std::string_view file,
+                             const fs::path& folder, bool folder_named) {
+  const std::string where = std::string(program) + ": cannot read " + std::string(file) + " in " +
+                            folder.string();
+  if (folder_named)
+    return where + ", the folder named with --data: name the folder that holds the data files";
+  return where + ": cd to the folder that holds the data files, or name it with --data DIR";
 }
 
 }  // namespace pc

@@ -30,7 +30,7 @@ int run_headless(HeadlessHost& host, const HeadlessRun& run) {
     }
     if (auto it = run.keys.find(frame); it != run.keys.end()) {
       if (show) show->hand_over();
-      for (const ScriptKey& k : it->second) keyboard_push(k.ch, k.scan);
+      for (const BiosKey& k : it->second) keyboard_push(k.ch, k.scan);
     }
     if (show) show->give_keys(static_cast<uint64_t>(frame));
   });

@@ -1,7 +1,8 @@
 // What the emulated PC needs from the machine it runs on. One host is installed at a time:
-// the SDL desktop host (window, keys, audio, terminal console) or the headless host (tests,
-// capture). The demo never sees this interface; the program mains, the capture tool, the
-// soak and the tests install a host and power the machine on.
+// the SDL desktop host (window, keys, audio, terminal console), the web host (canvas,
+// keyboard events, AudioWorklet, the text page) or the headless host (tests, capture, soak,
+// benchmarks). The demo never sees this interface; the program mains, the web page's entry,
+// the capture tool, the soak and the tests install a host and power the machine on.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -31,8 +32,10 @@ class Host {
   // into the BIOS buffer.
   virtual void retrace(uint64_t t_dots) = 0;  // the machine, each refresh
 
-  // Sound output: 16-bit mono samples at output_rate(); only valid when audio_available().
-  virtual bool audio_available() = 0;  // sound blaster present
+  // Sound output: 16-bit mono samples at audio_rate(); only valid when audio_available().
+  // A host that can play sound gets the Sound Blaster plugged in at power-on; one that
+  // cannot leaves the PC without a card.
+  virtual bool audio_available() = 0;  // power-on
   virtual unsigned audio_rate() = 0;
   virtual void audio_submit(const int16_t* samples, unsigned n) = 0;  // each refresh
   // How many samples per audio_rate() samples' worth of emulated time the output wants from

@@ -14,7 +14,7 @@ void AttractShow::give_keys(uint64_t frame) const {
   if (!showing_ || frame == 0) return;
   const auto it = loop_.find(static_cast<long>((frame - 1) % period_ + 1));
   if (it == loop_.end()) return;
-  for (const ScriptKey& k : it->second) keyboard_push(k.ch, k.scan);
+  for (const BiosKey& k : it->second) keyboard_push(k.ch, k.scan);
 }
 
 LoadedShow load_attract_show(const std::filesystem::path& file) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-bool parse_key(const std::string& k, pc::ScriptKey& key) {
-  static const std::map<std::string, pc::ScriptKey> named = {
+bool parse_key(const std::string& k, pc::BiosKey& key) {
+  static const std::map<std::string, pc::BiosKey> named = {
       {"space", {32, 0x39}},  {"esc", {27, 0x01}},    {"enter", {13, 0x1C}}, {"ctrl-x", {24, 0x2D}},
       {"ctrl-y", {25, 0x15}}, {"ctrl-z", {26, 0x2C}}, {"del", {0, 83}}};
   if (auto it = named.find(k); it != named.end()) {
@@ -40,7 +40,7 @@ bool parse_key_script(const std::string& text, pc::KeyScript& out, std::string& 
   while (in >> item) {
     const auto colon = item.find(':');
     long frame = 0;
-    pc::ScriptKey key{};
+    pc::BiosKey key{};
     if (colon == std::string::npos ||
         !parse_number(std::string_view(item).substr(0, colon), 1, MAX_FRAMES, frame) ||
         !parse_key(item.substr(colon + 1), key)) {

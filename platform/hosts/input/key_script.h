@@ -8,19 +8,17 @@
 // Items may come in any order; the keys of one frame are given in the order written, and the
 // program takes one a frame.
 #pragma once
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/hosts/input/bios_key.h"
+
 namespace pc {
 
-struct ScriptKey {
-  uint8_t ch, scan = 0;  // a key without a character has ch 0 and its scan code
-};
 // Frame number (from 1) -> the keys put into the BIOS buffer before that frame's keyboard
 // step, in order; the program takes one a frame.
-using KeyScript = std::map<long, std::vector<ScriptKey>>;
+using KeyScript = std::map<long, std::vector<BiosKey>>;
 
 }  // namespace pc
 

@@ -29,22 +29,6 @@ int usage_error(const ProgramInfo& p, const std::string& why) {
   return EXIT_USAGE;
 }
 
-// Said after the run-time error report, which names only the error and its code address.
-void hint_data_folder(const ProgramInfo& p, const std::string& file, bool folder_named) {
-  std::error_code ec;
-  const std::string here = fs::current_path(ec).string();
-  if (folder_named)
-    std::fprintf(stderr,
-                 "%s: cannot read %s in %s, the folder named with --data: name the "
-                 "folder that holds the data files\n",
-                 p.name, file.c_str(), here.c_str());
-  else
-    std::fprintf(stderr,
-                 "%s: cannot read %s in %s: cd to the folder that holds the data "
-                 "files, or name it with --data DIR\n",
-                 p.name, file.c_str(), here.c_str());
-}
-
 int cannot_write(const ProgramInfo& p, const std::string& what) {
   std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, what.c_str(), std::strerror(errno));
   return EXIT_CANT_WRITE;
@@ -107,8 +91,11 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
                  options->refresh};
   if (show.show) run.show = &*show.show;
   const DesktopEnd end = run_on_desktop(run, program_main);
-  if (!machine_run_error_file().empty())
-    hint_data_folder(p, machine_run_error_file(), !options->data.empty());
+  if (!machine_run_error_file().empty()) {
+    const std::string hint = data_folder_hint(p.name, machine_run_error_file(),
+                                              fs::current_path(ec), !options->data.empty());
+    std::fprintf(stderr, "%s\n", hint.c_str());
+  }
   if (end.no_display) hint_no_display(p);
   const int code = keys.close() ? end.code : cannot_write(p, options->record_keys);
   if (end.display_lost) end_after_display_loss(code);

@@ -1,6 +1,5 @@
 #include "platform/hosts/desktop/terminal/signals.h"
 
-#include <cerrno>
 #include <csignal>
 #include <utility>
 #include <vector>
@@ -34,13 +33,9 @@ void on_quit(int sig) {
   else die_by(sig);
 }
 
-// The shell sets its own terminal mode when the program stops; the continue takes the keys
-// back.
-void on_continue(int) {
-  const int saved_errno = errno;
-  terminal::reenter_keys_mode();
-  errno = saved_errno;
-}
+// The shell sets its own terminal mode when the program stops; the next read of the keys
+// takes them back, in the foreground.
+void on_continue(int) { terminal::continued(); }
 
 void handle(int sig, void (*fn)(int)) {
   struct sigaction sa {};

@@ -1,7 +1,9 @@
 #include "platform/hosts/desktop/terminal/terminal.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +14,16 @@ namespace pc::desktop::terminal {
 
 namespace {
 
+// How long a read waits at most while the terminal belongs to another job, before it looks
+// again whether it is back.
+constexpr long AWAY_WAIT_MS = 50;
+
 termios g_saved{}, g_keys{};
 volatile sig_atomic_t g_have_saved = 0;
-volatile sig_atomic_t g_in_keys_mode = 0;
+volatile sig_atomic_t g_want_keys = 0;  // between the save and the restore
+// The terminal may not be in the key mode: the program was in the background or stopped,
+// and the shell has set its own mode meanwhile.
+volatile sig_atomic_t g_away = 0;
 
 termios keys_mode(termios t) {
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
@@ -25,25 +34,62 @@ termios keys_mode(termios t) {
   return t;
 }
 
+// The terminal's foreground is another process group: a shell's background job must not
+// read it (SIGTTIN) nor set its mode (SIGTTOU). A terminal that is not the controlling
+// one has no foreground.
+bool in_background() {
+  const pid_t fg = tcgetpgrp(STDIN_FILENO);
+  return fg != -1 && fg != getpgrp();
+}
+
+// Sets the mode without the stop that a background process group would get, should the
+// program be sent to the background between the check and the setting.
+void set_mode(const termios& t) {
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &ttou, &old);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &t);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void sleep_ms(long ms) {
+  const timespec t{0, ms * 1000000L};
+  nanosleep(&t, nullptr);
+}
+
 }  // namespace
 
 void save_and_enter_keys_mode() {
-  if (!input_is_tty() || tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
-  g_keys = keys_mode(g_saved);
-  g_have_saved = 1;
-  g_in_keys_mode = 1;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_keys);
+  if (!input_is_tty()) return;
+  g_want_keys = 1;
+  g_away = 1;
+  keys_are_ours();
 }
 
 void restore() {
-  g_in_keys_mode = 0;
-  if (g_have_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
+  g_want_keys = 0;
+  if (g_have_saved && !in_background()) set_mode(g_saved);
 }
 
-void reenter_keys_mode() {
-  // Continued in the background, setting the mode would stop the program again.
-  if (g_in_keys_mode && tcgetpgrp(STDIN_FILENO) == getpgrp())
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_keys);
+void continued() { g_away = 1; }
+
+bool keys_are_ours() {
+  if (!g_want_keys) return true;
+  if (in_background()) {
+    g_away = 1;
+    return false;
+  }
+  if (g_away) {
+    // The mode to restore is the one the terminal had when it first became the program's.
+    if (!g_have_saved && tcgetattr(STDIN_FILENO, &g_saved) == 0) {
+      g_keys = keys_mode(g_saved);
+      g_have_saved = 1;
+    }
+    if (g_have_saved) set_mode(g_keys);
+    g_away = 0;
+  }
+  return true;
 }
 
 bool input_is_tty() { return isatty(STDIN_FILENO) == 1; }
@@ -59,6 +105,11 @@ void write_all(std::string_view bytes) {
 }
 
 Input read_waiting(std::string& out, size_t max_bytes, int timeout_ms) {
+  if (!keys_are_ours()) {
+    const long wait = timeout_ms < 0 ? AWAY_WAIT_MS : std::min(long{timeout_ms}, AWAY_WAIT_MS);
+    if (wait > 0) sleep_ms(wait);
+    return Input::Nothing;
+  }
   pollfd p{STDIN_FILENO, POLLIN, 0};
   const int r = poll(&p, 1, timeout_ms);
   if (r < 0) return errno == EINTR ? Input::Nothing : Input::End;

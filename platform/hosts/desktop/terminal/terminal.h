@@ -6,14 +6,21 @@
 
 namespace pc::desktop::terminal {
 
-// Records the terminal's mode and switches to single keys without echo. Ctrl+C still raises
+// Records the terminal's mode and switches to single keys without echo, at once or, started
+// in the background, once the terminal is the program's. Ctrl+C still raises
 // SIGINT; Ctrl+Z, Ctrl+S, Ctrl+Q and Ctrl+V arrive as their character codes.
 void save_and_enter_keys_mode();
-// Puts the recorded mode back (async-signal-safe; nothing happens when none is recorded).
+// Puts the recorded mode back (async-signal-safe; nothing happens when none is recorded or
+// the terminal belongs to another job, whose shell has set its own mode).
 void restore();
-// Back in the key mode after the program was stopped and continued, when it still reads keys
-// and the terminal is its own again (async-signal-safe).
-void reenter_keys_mode();
+// The program was continued after a stop, in the foreground or the background: the shell
+// has set its own mode meanwhile (async-signal-safe).
+void continued();
+// The terminal's keys may be read: standard input is no terminal, or the program is in its
+// foreground. Back there after a stop or the background (a shell's `fg` of a job running in
+// the background sends no SIGCONT), the key mode is entered again. In the background the
+// terminal is left alone: neither read nor set.
+bool keys_are_ours();
 
 bool input_is_tty();
 bool output_is_tty();
