@@ -21,8 +21,8 @@ ASAN_CMAKE = -DCMAKE_BUILD_TYPE=Debug -DTRILU_SANITIZE=ON -DCMAKE_C_COMPILER=cla
 ASAN_FRESH = grep -qs '^CMAKE_CXX_COMPILER:.*clang++$$' $(ASAN_BUILD)/CMakeCache.txt || \
   rm -rf $(ASAN_BUILD)
 
-.PHONY: all deps deps-test build demo demo-sample check test test-asan format-check golden fuzz \
-        soak deb docs clean web web-serve web-test web-bench
+.PHONY: all deps deps-test build libretro demo demo-sample check test test-asan format-check golden fuzz \
+        soak deb docs clean web web-serve web-test web-bench bench
 
 all: build
 
@@ -38,6 +38,13 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF $(WERROR_FLAG) \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The libretro core, build/triluxor_libretro.so (`make build` makes it too where the
+# libretro API's header is installed).
+libretro:
+	@bash scripts/install-deps.sh libretro
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target triluxor_libretro
 
 demo: build
 	cd data && ../$(BUILD)/trilumod
@@ -80,6 +87,15 @@ web-test: build web
 web-bench: web
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node bench/web_figures.mjs build-web/site
+
+# Every benchmark, the desktop program's CPU time under Xvfb among them, and the figures of
+# docs/performance.md as tables (the browser's too once `make web` has built the site).
+bench: deps-test
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(WERROR_FLAG) \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cd tests/web && [ ! -d ../../build-web/site ] || npm ci --no-audit --no-fund --silent
+	python3 bench/figures.py $(BUILD)
 
 # Records the golden runs' digests anew, on purpose; the diff names the frames and the
 # stretches of sound that changed.

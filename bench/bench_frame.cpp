@@ -1,5 +1,7 @@
-// Module-music build: one frame, one frame with its scanout, one scanout, start-up to the
-// title page, and the headless run rate the capture tool has.
+// Module-music build: one frame, one frame with its scanout, one scanout against a plain
+// write of its output, start-up to the title page, and the capture tool's headless run rate.
+#include <algorithm>
+
 #include "bench/frame_cost.h"
 
 #include "demo/program.h"
@@ -29,6 +31,14 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3);
 
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// The scanout of a live mode-13h screen against its yardstick, a plain write of the same
+// 512,000 output bytes into the same buffer (memset, and a loop storing the 128,000 words),
+// taken in turns so that all see the same load and the same caches; medians of the turns.
 void BM_Scanout(benchmark::State& state) {
   pc::HeadlessHost host;
   testing_support::power_on(host);
@@ -36,17 +46,30 @@ void BM_Scanout(benchmark::State& state) {
   r.AX = 0x0013;
   pc::int10(r);
   std::vector<uint32_t> rgb(320 * 400);
-  const double copy = frame_bench::copy_seconds();
-  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<double> scanout, write, loop;
+  const auto seconds = [](auto&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
   for (auto _ : state) {
-    pc::vga_scanout(rgb.data());
+    const int byte = static_cast<int>(write.size() & 0xFF);
+    write.push_back(seconds([&] { std::memset(rgb.data(), byte, rgb.size() * sizeof rgb[0]); }));
     benchmark::DoNotOptimize(rgb.data());
+    loop.push_back(seconds([&] { std::fill(rgb.begin(), rgb.end(), uint32_t(loop.size())); }));
+    benchmark::DoNotOptimize(rgb.data());
+    scanout.push_back(seconds([&] { pc::vga_scanout(rgb.data()); }));
+    benchmark::DoNotOptimize(rgb.data());
+    state.SetIterationTime(scanout.back());
   }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                     static_cast<double>(state.iterations());
-  frame_bench::report(state, per, copy);
+  const double per = median(scanout);
+  frame_bench::report(state, per, frame_bench::copy_seconds());
+  state.counters["write_us"] = median(write) * 1e6;
+  state.counters["x_512000_write"] = per / median(write);
+  state.counters["loop_us"] = median(loop) * 1e6;
+  state.counters["x_word_loop"] = per / median(loop);
 }
-BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scanout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A host that ends the program when the title page waits for its key.
 class TitleStop : public pc::HeadlessHost {

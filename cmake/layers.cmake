@@ -39,6 +39,7 @@ trilu_include_root(hosts platform/hosts/host platform/hosts/realtime platform/ho
                    platform/hosts/files)
 trilu_include_root(desktop platform/hosts/desktop)
 trilu_include_root(web platform/hosts/web)
+trilu_include_root(libretro platform/hosts/libretro)
 trilu_include_root(demo demo evspec evgraph evbios raster objects effects music vocplay memalloc)
 
 # The emulated PC. XMP_TARGET is libxmp for the module player kit.

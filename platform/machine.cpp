@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/dos/console.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/dos_memory.h"
 #include "platform/dos/runtime.h"
 #include "platform/hardware/clock.h"
@@ -48,7 +49,12 @@ void machine_reset(uint64_t start_dots) {
   soundblaster_reset();
   voicedrv::reset();
   ExitProc = nullptr;
+  set_current_folder({});
 }
+
+void machine_remove_sound_card() { sound::set_sb_present(false); }
+
+void machine_set_data_folder(const std::string& folder) { set_current_folder(folder); }
 
 void machine_end_run() {
   const uint64_t silent = sound::fade_out(clock_now());

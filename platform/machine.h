@@ -10,6 +10,12 @@ namespace pc {
 // VGA's retrace report to the machine's retrace, the sound output to the host's audio).
 // Emulated time starts at start_dots (tests: a PC that has been on for years).
 void machine_reset(uint64_t start_dots = 0);
+// The folder the program reads its data files from, for a host that must not change the
+// process's current folder (a library in another program); machine_reset empties it.
+void machine_set_data_folder(const std::string& folder);
+// After machine_reset: the PC without its Sound Blaster (trilumod then plays on the PC
+// speaker), as a host's setting chooses.
+void machine_remove_sound_card();
 // After the program has ended: the sound fades out and its last samples reach the host.
 // Program main, after the program's own code.
 void machine_end_run();

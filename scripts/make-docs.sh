@@ -13,4 +13,11 @@ for f in 240 400 560; do cp "$tmp/frame-$(printf %06d $f).png" "docs/frame-$f.pn
 mkdir "$tmp/vox"
 capture --build triluxor --frames 300 --keys "30:space 40:7 100:f" --png "$tmp/vox" --every 300 >/dev/null
 cp "$tmp/vox/frame-000300.png" docs/triluxor-300.png
+
+# RetroArch's window running the libretro core, where both are there (keys typed in real time).
+core=$(dirname "${CAPTURE:-build/triluxor-capture}")
+if command -v retroarch >/dev/null && [ -f "$core/triluxor_libretro.so" ]; then
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    python3 tests/e2e/retroarch_check.py "$core" . --docs-shot docs/retroarch.png
+fi
 ls -l docs

@@ -28,6 +28,12 @@ void skip_utf8_bom(std::FILE* fp) {
 }
 
 std::string g_last_opened;
+std::string g_folder;
+
+std::string in_current_folder(const std::string& name) {
+  if (g_folder.empty() || name.front() == '/') return name;
+  return g_folder + '/' + name;
+}
 
 int error_from_errno(int e, const std::string& name) {
   switch (e) {
@@ -64,7 +70,7 @@ int open_file(File& f, const std::string& name, OpenMode mode) {
   if (f.fp) return ioerr::OK;  // already open: reopening is not needed by any caller
   g_last_opened = name;
   if (name.empty()) return ioerr::FILE_NOT_FOUND;
-  const int fd = open_regular(name, mode);
+  const int fd = open_regular(in_current_folder(name), mode);
   if (fd < 0) return -fd;
   f.fp.reset(fdopen(fd, mode == OpenMode::Read ? "rb" : "r+b"));
   if (!f.fp) {
@@ -144,6 +150,8 @@ int file_read_line(File& f, std::string& line) {
   }
   return std::ferror(f.fp.get()) ? ioerr::DISK_READ : ioerr::OK;
 }
+
+void set_current_folder(const std::string& folder) { g_folder = folder; }
 
 const std::string& last_opened_file() { return g_last_opened; }
 

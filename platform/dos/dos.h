@@ -43,6 +43,10 @@ int file_block_read(File& f, void* buf, uint32_t n, uint32_t& got);
 int file_read_line(File& f, std::string& line);
 // End of a text file: no more data, or a Ctrl-Z next.
 bool file_text_eof(File& f);
+// The folder relative names are opened in (DOS's current directory); empty: the process's
+// current folder. A host that must not change the process's folder sets it before a run.
+void set_current_folder(const std::string& folder);
+
 // The name the last open was asked for, whether it succeeded or not (the run-time error
 // report's file).
 const std::string& last_opened_file();

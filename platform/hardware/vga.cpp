@@ -1,5 +1,7 @@
 #include "platform/hardware/vga.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -158,25 +160,62 @@ void vga_save_picture(VgaPicture& into) {
 
 void vga_scanout(uint32_t* out) { vga_scanout(g_vga, video(), out); }
 
-void vga_scanout(const Vga& adapter, const uint8_t* mem, uint32_t* out) {
-  uint32_t rgb[256];
+namespace {
+
+// The DAC's 256 entries as 0x00RRGGBB words, each 6-bit level widened to 8 bits.
+void palette_words(const Vga& a, uint32_t* rgb) {
+  auto c8 = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
   for (int i = 0; i < 256; ++i) {
-    const auto& e = adapter.dac[i];
-    auto c8 = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+    const auto& e = a.dac[i];
     rgb[i] = (c8(e[0]) << 16) | (c8(e[1]) << 8) | c8(e[2]);
   }
+}
+
+// n bytes of video memory through the palette into one scan line, or into two at once (a
+// double-scanned row), four pixels a turn: one load of their bytes and two stores of two
+// pixels each per line, so the speed does not hang on how the compiler lays out the loop.
+static_assert(std::endian::native == std::endian::little, "two pixels are stored as one word");
+void translate(const uint8_t* src, int n, const uint32_t* rgb, uint32_t* line, uint32_t* twin) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t b;
+    std::memcpy(&b, src + i, sizeof b);
+    const uint64_t px[2] = {rgb[b & 0xFF] | uint64_t{rgb[(b >> 8) & 0xFF]} << 32,
+                            rgb[(b >> 16) & 0xFF] | uint64_t{rgb[b >> 24]} << 32};
+    std::memcpy(line + i, px, sizeof px);
+    if (twin) std::memcpy(twin + i, px, sizeof px);
+  }
+  for (; i < n; ++i) {
+    line[i] = rgb[src[i]];
+    if (twin) twin[i] = line[i];
+  }
+}
+
+// One row of 320 bytes from off on, the 64 KiB wrap taken once, into its scan line(s).
+void scan_row(const uint8_t* mem, uint32_t off, const uint32_t* rgb, uint32_t* line,
+              uint32_t* twin) {
+  const int first = static_cast<int>(std::min<uint32_t>(SCREEN_W, VIDEO_SIZE - off));
+  translate(mem + off, first, rgb, line, twin);
+  translate(mem, SCREEN_W - first, rgb, line + first, twin ? twin + first : nullptr);
+}
+
+}  // namespace
+
+void vga_scanout(const Vga& adapter, const uint8_t* mem, uint32_t* out) {
+  alignas(64) uint32_t rgb[256];
+  palette_words(adapter, rgb);
   const uint32_t start = uint32_t{vga_start_address(adapter)} * 4;
   const int L = vga_line_compare(adapter);
-  uint32_t prev_off = UINT32_MAX;
-  for (int s = 0; s < SCAN_LINES; ++s) {
-    const uint32_t row_off = s <= L ? start + (s / 2) * 320u : ((s - L - 1) / 2) * 320u;
+  auto row_offset = [&](int s) {
+    return (s <= L ? start + (s / 2) * 320u : ((s - L - 1) / 2) * 320u) & (VIDEO_SIZE - 1);
+  };
+  for (int s = 0; s < SCAN_LINES;) {
+    const uint32_t off = row_offset(s);
+    // Each row is shown on two scan lines; the line compare can leave one on its own.
+    const bool twice = s + 1 < SCAN_LINES && row_offset(s + 1) == off;
     uint32_t* line = out + s * SCREEN_W;
-    if (row_off == prev_off) {  // the second scan line of a double-scanned row
-      std::memcpy(line, line - SCREEN_W, SCREEN_W * sizeof *line);
-    } else {
-      for (int x = 0; x < SCREEN_W; ++x) line[x] = rgb[mem[(row_off + x) & 0xFFFF]];
-    }
-    prev_off = row_off;
+    scan_row(mem, off, rgb, line, twice ? line + SCREEN_W : nullptr);
+    s += twice ? 2 : 1;
   }
 }
 

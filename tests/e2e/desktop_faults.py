@@ -6,14 +6,18 @@ this script starts and ends itself, the program in a pseudo-terminal.
   display-ends      the X server ends during the graphics         exit 69
   display-ends-early  the X server ends at the title page         exit 69
   window-destroyed  another program destroys the window           exit 69
-  signal            SIGUSR1, SIGALRM, ... at the title page or    that signal
-                    during the graphics
+  signal            SIGTERM, SIGUSR1, ... at the title page or    that signal; at the title
+                    during the graphics                           page with --record-keys, no
+                                                                  file of it left
   stop-continue     stopped, the shell sets the terminal back,    the key mode again, then Esc: 0
                     continued
   pipe-closed       standard output a pipe whose reader is gone   Esc: exit 0
   stdout-closed     started with descriptor 1 closed              Esc: exit 0
   stdin-closed      started with descriptor 0 closed: no input,   Esc: exit 0
                     the title page goes on by itself
+  keys-full         --record-keys /dev/full, a key in the window  exit 74 at that key, named
+  screenshot-link   F12 where a link is planted at the            the link not followed: the
+                    screenshot's name                             picture takes the next name
   job-fg            from an interactive shell: stopped as by      keys typed in the terminal
                     Ctrl+Z, `bg`, then `fg`                       reach the demo, Esc: 0
   job-bg-esc        stopped, `bg`, Esc in the window while in     exit 0, never stopped
@@ -123,6 +127,35 @@ def escape_ends_it(s):
     ds.expect_clean_end(s, 0)
 
 
+def plant_links(folder, program):
+    """A link under the name of every screenshot of the first 20,000 frames, to a file that
+    does not exist (a check that the name is free sees none); returns the link's target."""
+    target = os.path.join(folder, "made-through-link")
+    for frame in range(20000):
+        os.symlink(target, os.path.join(folder, f"{program}-frame-{frame:06d}.png"))
+    return target
+
+
+def screenshot_beside_links(s, errors, folder, target):
+    wid = ds.start_graphics(s, None)
+    ds.press(wid, "F12")
+    wait_until("the screenshot", lambda: b"saved as" in read_all(errors))
+    ds.press(wid, "Escape")
+    ds.expect_clean_end(s, 0)
+    m = re.search(rb"saved as (\S+)\n", read_all(errors))
+    shot = m.group(1).decode() if m else ""
+    if (not shot.endswith("-2.png") or os.path.dirname(shot) != folder or os.path.islink(shot)
+            or open(shot, "rb").read(8) != b"\x89PNG\r\n\x1a\n"):
+        ds.fail(f"the screenshot beside the links: {read_all(errors)!r}")
+    if os.path.lexists(target):
+        ds.fail("the screenshot was written through a planted link")
+
+
+def read_all(f):
+    f.seek(0)
+    return f.read()
+
+
 SHELL_PROMPT = "shell> "
 
 
@@ -210,21 +243,30 @@ def job_pid(shell):
 
 
 def run(case, program, data, sig=None):
-    with VirtualDisplay() as x:
+    with VirtualDisplay() as x, tempfile.TemporaryDirectory() as out, \
+            tempfile.TemporaryFile() as errors:
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
         if case.startswith("job-"):
             with tempfile.TemporaryDirectory() as work:
                 job_control(case, program, data, env, work)
             print(f"ok: {os.path.basename(program)} {case}")
             return
+        command = [program]
+        if case == "keys-full":
+            command += ["--record-keys", "/dev/full"]
+        elif case == "screenshot-link":
+            victim = plant_links(out, os.path.basename(program))
+            command += ["--screenshots", out]
+        elif case == "signal-title":
+            command += ["--record-keys", os.path.join(out, "keys")]
         if case == "pipe-closed":
             r, w = os.pipe()
-            s = ds.Session([program], data, env, stdout=w)
+            s = ds.Session(command, data, env, stdout=w)
             os.close(r)
             os.close(w)
         else:
             closed = {"stdout-closed": (1,), "stdin-closed": (0,)}.get(case, ())
-            s = ds.Session([program], data, env, closed=closed)
+            s = ds.Session(command, data, env, closed=closed, stderr=errors)
         try:
             if case == "display-ends":
                 ds.start_graphics(s, None)
@@ -242,6 +284,16 @@ def run(case, program, data, sig=None):
                 s.wait_for_text("press any key", 30)
                 s.proc.send_signal(sig)
                 ds.expect_clean_end(s, -sig)
+                if os.listdir(out):
+                    ds.fail(f"the key recording left {os.listdir(out)}")
+            elif case == "keys-full":
+                ds.press(ds.start_graphics(s, None), "space")
+                ds.expect_clean_end(s, 74)
+                if b"trilumod: cannot write /dev/full: No space left on device\n" not in \
+                        read_all(errors):
+                    ds.fail(f"--record-keys /dev/full said {read_all(errors)!r}")
+            elif case == "screenshot-link":
+                screenshot_beside_links(s, errors, out, victim)
             elif case == "signal-graphics":
                 ds.start_graphics(s, None)
                 s.proc.send_signal(sig)
@@ -283,9 +335,10 @@ def main():
     for program in (mod, vox):
         run("display-ends", program, a.data)
     for case in ("display-ends-early", "window-destroyed", "stop-continue", "pipe-closed",
-                 "stdout-closed", "stdin-closed", "job-fg", "job-bg-esc"):
+                 "stdout-closed", "stdin-closed", "keys-full", "screenshot-link", "job-fg",
+                 "job-bg-esc"):
         run(case, mod, a.data)
-    for sig in (signal.SIGUSR1, signal.SIGALRM, signal.SIGRTMIN + 2):
+    for sig in (signal.SIGTERM, signal.SIGUSR1, signal.SIGALRM, signal.SIGRTMIN + 2):
         run("signal-title", mod, a.data, sig)
     run("signal-graphics", mod, a.data, signal.SIGUSR2)
 

@@ -4,7 +4,8 @@ pseudo-terminal as a user does. Environment: TRILU_BUILD, TRILU_SOURCE.
 
 Scenarios:
   options   --help and --version print and exit 0 before any title page or window; usage
-            errors exit 64, a key script that cannot be written 74
+            errors exit 64 (also a key script that is a data file, however named), a key
+            script that cannot be written 74 (also a FIFO nothing reads, at once)
   nodata    run where the data files are not: the run-time error report as it always was,
             then one line on the error stream naming the file, the folder and the fix
   nodisplay no display: the title page's message, then one line saying why
@@ -82,11 +83,16 @@ def options(work):
              (["--attract", os.path.join(work, "absent.keys")], 66, "absent.keys"),
              (["--attract", "--data", work], 66, os.path.join(work, "attract.keys")),
              (["--attract=" + bad_show], 64, "bad.keys: bad key item: 9:nokey")]
+    # A FIFO that nothing reads is refused at once, not waited for before the title page.
+    fifo = os.path.join(work, "unread.fifo")
+    os.mkfifo(fifo)
+    cases.append((["--record-keys", fifo], 74, "unread.fifo: nothing reads from this FIFO"))
     for args, want, named in cases:
         s, code, said = run_in_terminal([trilumod, *args], work, env, err)
         if code != want or named not in said or s.output:
             ds.fail(f"trilumod {args}: exit {code} (wanted {want}), stderr {said!r}, "
                     f"stdout {s.output!r}")
+    refused_inputs(work, env, err)
     if os.path.exists("/dev/full"):
         with open("/dev/full", "w") as full:
             code = subprocess.run([trilumod, "--version"], stdout=full, stderr=subprocess.PIPE,
@@ -94,6 +100,30 @@ def options(work):
         if code != 74:
             ds.fail(f"trilumod --version into a full device: exit {code}, expected 74")
     print("ok: options")
+
+
+def refused_inputs(work, env, err):
+    """--record-keys naming a data file, in a copy of the data folder, directly, by a
+    symbolic link and by a hard link: a usage error naming both, the data unchanged."""
+    copy = os.path.join(work, "copy")
+    shutil.copytree(DATA, copy)
+    os.symlink("triluxor.3dd", os.path.join(copy, "objects.keys"))
+    os.link(os.path.join(copy, "CT-VOICE.DRV"), os.path.join(copy, "driver.keys"))
+
+    def contents():
+        return {n: open(os.path.join(copy, n), "rb").read() for n in sorted(os.listdir(copy))}
+    before = contents()
+    for name, data_file in (("triluxor.fnt", "triluxor.fnt"), ("objects.keys", "triluxor.3dd"),
+                            ("driver.keys", "CT-VOICE.DRV")):
+        s, code, said = run_in_terminal([os.path.join(BUILD, "trilumod"), "--record-keys", name],
+                                        copy, env, err)
+        named = (f"--record-keys {name} is the same file as the data file "
+                 f"{os.path.join(copy, data_file)}")
+        if code != 64 or named not in said or s.output:
+            ds.fail(f"trilumod --record-keys {name} in the data: exit {code}, stderr {said!r}, "
+                    f"stdout {s.output!r}")
+    if contents() != before:
+        ds.fail("a refused --record-keys changed the data folder")
 
 
 def nodata(work):

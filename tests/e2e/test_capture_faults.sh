@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The capture tool against bad command lines and outputs that cannot be written: each case
-# ends with its documented exit code and a message naming what failed, never with an
-# exception, a usage text after the run, or a short file reported as success.
+# The capture tool against bad command lines, outputs that cannot be written, outputs that name
+# an input, planted links and a killed run: each case ends with its documented exit code and
+# a message naming what failed, never with an exception, a usage text after the run, a short
+# file reported as success, or a partial file under an output's name.
 set -euo pipefail
 capture="$TRILU_BUILD/triluxor-capture"
 data="$TRILU_SOURCE/data"
@@ -109,6 +110,8 @@ expect 74 "cannot write /proc/sound.wav" --frames 100000 --wav /proc/sound.wav
 expect 74 "cannot write full.mkv: No space left on device" --frames 5 --video full.mkv
 expect 74 "cannot write full.mp4: No space left on device" --frames 5 --video full.mp4
 expect 74 "cannot write full.webm: No space left on device" --frames 5 --video full.webm
+mkfifo unread.fifo   # a FIFO nobody reads: refused at once, not waited for
+expect 74 "cannot write unread.fifo: nothing reads from this FIFO" --frames 5 --wav unread.fifo
 expect 74 "cannot write PNG files into /dev/full: Not a directory" --frames 5 --png /dev/full
 expect 74 "cannot write PNG files into $work/ro/sub: No such file or directory" --frames 5 --png ro/sub
 expect 74 "cannot write PNG files into /proc" --frames 5 --png /proc
@@ -128,6 +131,109 @@ fi
 # A failure found before the run comes before the program starts: no title page.
 "$capture" --data "$data" --frames 100000 --wav /proc/sound.wav >out.txt 2>/dev/null || true
 [ ! -s out.txt ] || { echo "FAILED: the program ran before the WAV failed"; failed=1; }
+
+# A run that fails leaves no file of it: the dump of a run whose WAV cannot be written is not
+# kept short under its name, and nothing of it is left beside.
+expect 74 "cannot write /dev/full: No space left on device" --frames 5 --dump failed.bin --wav /dev/full
+if [ -e failed.bin ] || compgen -G ".failed.bin.*" >/dev/null; then
+  echo "FAILED: the failed run left its dump"; failed=1
+fi
+
+# An output that is one of the run's inputs, however it is named, is refused before anything
+# is written (no title page), naming both; the input stays as it was. Run in a copy of the
+# data folder, as its own data.
+mkdir copy
+cp "$data"/* copy/
+printf '3:space\n' >copy/k.keys
+ln copy/triluxor.mod copy/hard.wav
+ln -s triluxor.fnt copy/link.gif
+ln copy/k.keys copy/frame-000005.png
+refused() {
+  local message=$1 code=0
+  shift
+  (cd copy && timeout 60 "$capture" "$@" >../out.txt 2>../err.txt) || code=$?
+  if [ "$code" -ne 64 ] || ! grep -qF -- "$message" err.txt || [ -s out.txt ]; then
+    echo "FAILED: $* -> exit $code, expected 64 and \"$message\":"
+    cat err.txt
+    failed=1
+  fi
+}
+refused "--wav triluxor.voc is the same file as the data file $work/copy/triluxor.voc" \
+  --build triluxor --frames 50 --wav triluxor.voc
+refused "--gif triluxor.3dd is the same file as the data file $work/copy/triluxor.3dd" \
+  --frames 50 --gif triluxor.3dd
+refused "--wav k.keys is the same file as the key script k.keys" --frames 50 --keys @k.keys --wav k.keys
+refused "--wav hard.wav is the same file as the data file $work/copy/triluxor.mod" --frames 5 --wav hard.wav
+refused "--gif link.gif is the same file as the data file $work/copy/triluxor.fnt" --frames 5 --gif link.gif
+refused "--dump ../copy/CT-VOICE.DRV is the same file as the data file $work/copy/CT-VOICE.DRV" \
+  --frames 5 --dump ../copy/CT-VOICE.DRV
+refused "--png ./frame-000005.png is the same file as the key script k.keys" \
+  --frames 5 --keys @k.keys --png . --every 5
+refused "--gif attract.keys is the same file as the show" --frames 5 --attract --gif attract.keys
+refused "--dump x.bin and --wav ./x.bin are the same file" --frames 5 --dump x.bin --wav ./x.bin
+for f in "$data"/*; do
+  cmp -s "$f" "copy/$(basename "$f")" || { echo "FAILED: $(basename "$f") changed"; failed=1; }
+done
+printf '3:space\n' | cmp -s - copy/k.keys || { echo "FAILED: the key script changed"; failed=1; }
+left=$(cd copy && ls -A | grep -vxF -e k.keys -e hard.wav -e link.gif -e frame-000005.png \
+  $(cd "$data" && printf -- '-e %s ' *) || true)
+[ -z "$left" ] || { echo "FAILED: a refused run left $left"; failed=1; }
+
+# A link planted at an output's name is replaced by the output, never written through: the
+# file it leads to stays as it was, a dangling link's target is not made.
+mkdir planted pngs-link
+echo victim >planted/victim
+ln -s victim planted/link.wav
+ln planted/victim planted/hard.gif
+ln -s "$work/planted/made-through-link" planted/dangling.bin
+ln -s ../planted/victim pngs-link/frame-000005.png
+"$capture" --data "$data" --frames 5 --wav planted/link.wav --gif planted/hard.gif \
+  --dump planted/dangling.bin --png pngs-link --every 5 >/dev/null
+echo victim | cmp -s - planted/victim || { echo "FAILED: an output wrote through a link"; failed=1; }
+[ ! -e planted/made-through-link ] || { echo "FAILED: a dangling link's target was made"; failed=1; }
+for f in planted/link.wav planted/hard.gif planted/dangling.bin pngs-link/frame-000005.png; do
+  [ -f "$f" ] && [ ! -L "$f" ] && [ -s "$f" ] || { echo "FAILED: $f is not the output"; failed=1; }
+done
+[ "$(head -c 4 planted/link.wav)" = RIFF ] || { echo "FAILED: link.wav is no WAV"; failed=1; }
+
+# A capture ended by a signal while it writes never leaves a partial file under the output's
+# name: the complete file of an earlier run stays. SIGTERM removes what it wrote; after
+# SIGKILL, which cannot be caught, only a temporary beside the name is left.
+killed() {
+  local sig=$1 option=$2 out=$3 frames=$4
+  "$capture" --data "$data" --frames 10 "$option" "$out" >/dev/null
+  cp "$out" before
+  "$capture" --data "$data" --frames "$frames" "$option" "$out" >/dev/null 2>&1 &
+  local pid=$! waited=0 code=0
+  until [ -n "$(find . -maxdepth 1 -name ".$out.*" -size +8k)" ] || [ $waited -ge 300 ]; do
+    sleep 0.1; waited=$((waited + 1))
+  done
+  kill -s "$sig" $pid
+  wait $pid || code=$?
+  local temps
+  temps=$(find . -maxdepth 1 -name ".$out.*" | wc -l)
+  if [ "$code" -ne $((128 + $(kill -l "$sig"))) ] || ! cmp -s before "$out" ||
+     { [ "$sig" = TERM ] && [ "$temps" -ne 0 ]; } || { [ "$sig" = KILL ] && [ "$temps" -ne 1 ]; }; then
+    echo "FAILED: SIG$sig during $option $out: exit $code, $temps temporaries, the file:"
+    ls -la "$out"
+    failed=1
+  fi
+  rm -f ".$out".* "$out" before
+}
+killed TERM --wav killed.wav 3000000
+killed KILL --wav killed.wav 3000000
+killed TERM --video killed.mp4 100000
+killed KILL --video killed.mp4 100000
+
+# Two runs writing the same file at once: the file is one run's output, whole, never a mix.
+"$capture" --data "$data" --frames 20000 --wav mod.wav >/dev/null
+"$capture" --data "$data" --frames 20000 --build triluxor --wav vox.wav >/dev/null
+"$capture" --data "$data" --frames 20000 --wav both.wav >/dev/null & first=$!
+"$capture" --data "$data" --frames 20000 --build triluxor --wav both.wav >/dev/null
+wait $first
+if ! cmp -s both.wav mod.wav && ! cmp -s both.wav vox.wav; then
+  echo "FAILED: two runs into one file made a mix"; failed=1
+fi
 
 # Closed standard descriptors: the first file opened must not take their place.
 "$capture" --data "$data" --frames 3 --dump closed-out.bin >&-

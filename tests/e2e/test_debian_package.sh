@@ -41,7 +41,9 @@ expected=(usr/games/trilumod usr/games/triluxor usr/games/triluxor-capture
           usr/share/applications/trilumod.desktop usr/share/applications/triluxor.desktop
           "${icons[@]}" usr/share/icons/hicolor/scalable/apps/triluxor.svg
           usr/share/doc/triluxor/README.md usr/share/doc/triluxor/copyright
-          usr/share/doc/triluxor/changelog.gz)
+          usr/share/doc/triluxor/changelog.gz
+          usr/lib/x86_64-linux-gnu/libretro/triluxor_libretro.so
+          usr/share/libretro/info/triluxor_libretro.info)
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' |
   sort >"$work/files"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
@@ -55,8 +57,10 @@ done
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 saver=$root/usr/libexec/xscreensaver/triluxor-saver
-for prog in "$root"/usr/games/{trilumod,triluxor,triluxor-capture} "$saver"; do
-  file -b "$prog" | grep -q ', stripped' || fail "${prog##*/} is not stripped"
+for prog in usr/games/trilumod usr/games/triluxor usr/games/triluxor-capture \
+            usr/lib/x86_64-linux-gnu/libretro/triluxor_libretro.so \
+            usr/libexec/xscreensaver/triluxor-saver; do
+  file -b "$root/$prog" | grep -q ', stripped' || fail "$prog is not stripped"
 done
 for f in "$TRILU_SOURCE"/data/*; do
   cmp -s "$f" "$root/usr/share/triluxor/${f##*/}" || fail "data file ${f##*/} differs"
@@ -99,6 +103,17 @@ for entry in trilumod triluxor; do
     grep -qx 'Icon=triluxor' "$desktop" || fail "$entry.desktop: Exec, Terminal or Icon is wrong"
 done
 
+# The libretro core exports the libretro API alone, and its info file says what RetroArch
+# shows and loads.
+core="$root/usr/lib/x86_64-linux-gnu/libretro/triluxor_libretro.so"
+info="$root/usr/share/libretro/info/triluxor_libretro.info"
+exports=$(nm -D --defined-only "$core" | awk '{ print $3 }' | grep -v '^retro_' || true)
+[ -z "$exports" ] || fail "the core exports more than the libretro API: $exports"
+for line in 'supports_no_game = "true"' 'supported_extensions = "3dd|fnt|mod|voc"' \
+            'corename = "TRILUXOR"' "display_version = \"$(dpkg-deb -f "$deb" Version)\""; do
+  grep -qxF "$line" "$info" || fail "the info file lacks $line"
+done
+
 # The unpacked capture tool, run from an empty folder, records what the build tree's does.
 mkdir "$work/run" && cd "$work/run"
 for build in trilumod triluxor; do
@@ -118,4 +133,15 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 \
   --data "$root/usr/share/triluxor" --work "$work" \
   --xml "$root/usr/share/xscreensaver/config/triluxor-saver.xml" xml ||
   fail "the screensaver from its settings file"
+
+# The unpacked core shows and plays what the build tree's does.
+for build in trilumod triluxor; do
+  for core in "$core" "$TRILU_BUILD/triluxor_libretro.so"; do
+    "$TRILU_BUILD/tests/libretro_frontend" "$core" --runs 80 --option triluxor_program=$build \
+      --content "$root/usr/share/triluxor/triluxor.fnt" --key 2:enter --key 10:space \
+      --frames-out "$work/frames" --sound-out "$work/sound" >/dev/null
+    cat "$work/frames" "$work/sound" | md5sum >>"$work/$build.core"
+  done
+  [ "$(sort -u "$work/$build.core" | wc -l)" -eq 1 ] || fail "$build: the package's core differs"
+done
 echo "ok: Debian package"

@@ -142,7 +142,7 @@ TEST_F(LaunchFiles, AKeyScriptThatCannotBeWrittenFails) {
   EXPECT_FALSE(r.open((dir_ / "absent" / "keys").string()));
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
   ASSERT_TRUE(r.open("/dev/full"));
-  r.key(1, 'a');
+  EXPECT_FALSE(r.key(1, 'a'));  // at once, not at the end of the run
   EXPECT_FALSE(r.close());
 }
 

@@ -98,6 +98,12 @@ TEST_P(RefreshLockSim, EveryFrameShownAlikeOnceLocked) {
   EXPECT_LE(run.handover_ns[static_cast<size_t>(run.first_locked_frame)], LOCK_WITHIN_NS);
   ASSERT_GE(static_cast<long>(run.shown.size()), run.first_locked_frame + CHECKED_FRAMES);
   EXPECT_EQ(unexplained(run, c), "") << "frame:times shown";
+  if (!moves) {
+    // Locked on, even while it pulls into phase, each frame is within 2 % of its refreshes'
+    // time (beside what the measured rate may be off).
+    const double refreshes_ns = c.shown * 1e9 / hz, bound = 0.02 + 2 * c.screen.wander + 5e-4;
+    for (double ns : run.locked_lengths_ns) ASSERT_NEAR(ns / refreshes_ns, 1, bound) << ns;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RefreshLockSim, testing::ValuesIn(CASES),

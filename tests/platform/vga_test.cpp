@@ -5,6 +5,7 @@
 
 #include <array>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -161,4 +162,49 @@ TEST_F(Vga, NextRefreshTakesOverAtTheNextFrameStart) {
   EXPECT_EQ(seen[0].first, 329600u);
   EXPECT_EQ(seen[1].first, 359200 + frame_start(1, 60000) * 412 / 449);
   EXPECT_EQ(seen[2].first, 359200 + frame_start(1, 60000) + frame_start(1, 60000) * 412 / 449);
+}
+
+// What scan line s, pixel x shows in the 256-colour mode: the lines are double-scanned
+// from the start address (in units of four bytes) on; after the line-compare line the
+// display starts again at byte 0; addresses wrap at 64 KiB; a 6-bit DAC level v shows as
+// the 8-bit level v * 255 / 63 rounded down, which (v << 2) | (v >> 4) equals.
+uint32_t shown_pixel(const pc::Vga& a, const std::vector<uint8_t>& mem, int s, int x) {
+  const uint32_t start = ((a.crtc[0x0C] << 8) | a.crtc[0x0D]) * 4u;
+  const int L = a.crtc[0x18] | ((a.crtc[0x07] & 0x10) << 4) | ((a.crtc[0x09] & 0x40) << 3);
+  const uint32_t addr = s <= L ? start + (s / 2) * 320 + x : ((s - L - 1) / 2) * 320 + x;
+  const auto& e = a.dac[mem[addr % 65536]];
+  auto c8 = [](unsigned v) { return static_cast<uint32_t>(v * 4 + v / 16); };
+  return c8(e[0]) << 16 | c8(e[1]) << 8 | c8(e[2]);
+}
+
+// Random video memory and palette, the start address and line compare where the rows wrap at
+// 64 KiB (mid-row and on a row's edge), split the screen, or leave it whole.
+TEST(VgaScanout, ShowsTheRowsTheCrtcAddresses) {
+  struct Case {
+    uint16_t start, line_compare;
+  };
+  const Case cases[] = {{0, 0x3FF},      {0x3E80, 0x3FF}, {0x3FFF, 0x3FF}, {0xFFF0, 0x3FF},
+                        {0x3F00, 0x3FF}, {0x1234, 383},   {0x0010, 0},     {0xFFFF, 398},
+                        {0x0050, 399},   {0x2000, 200}};
+  std::mt19937 rng(7);
+  std::vector<uint8_t> mem(65536);
+  for (auto& b : mem) b = static_cast<uint8_t>(rng());
+  pc::Vga a;
+  for (auto& e : a.dac)
+    for (auto& v : e) v = static_cast<uint8_t>(rng() & 63);
+  std::vector<uint32_t> out(320 * 400);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "start " << c.start << " line compare " << c.line_compare);
+    a.crtc[0x0C] = static_cast<uint8_t>(c.start >> 8);
+    a.crtc[0x0D] = static_cast<uint8_t>(c.start);
+    a.crtc[0x18] = static_cast<uint8_t>(c.line_compare);
+    a.crtc[0x07] = static_cast<uint8_t>((c.line_compare >> 4) & 0x10);
+    a.crtc[0x09] = static_cast<uint8_t>((c.line_compare >> 3) & 0x40);
+    pc::vga_scanout(a, mem.data(), out.data());
+    int wrong = 0;
+    for (int s = 0; s < 400; ++s)
+      for (int x = 0; x < 320; ++x)
+        if (out[s * 320 + x] != shown_pixel(a, mem, s, x) && ++wrong <= 3)
+          ADD_FAILURE() << "line " << s << " pixel " << x;
+  }
 }

@@ -36,6 +36,7 @@ struct RefreshRun {
   std::vector<int64_t> handover_ns;  // per frame, from the start
   std::vector<int64_t> missed_ns;    // the refreshes the presenter missed, from the start
   long first_locked_frame = -1;      // the first frame handed over while the lock said locked
+  std::vector<double> locked_lengths_ns;  // the lengths the lock gave while locked on
   pc::RefreshLock::State state = pc::RefreshLock::State::measuring;
   int refreshes_per_frame = 0;
   double screen_hz = 0;
@@ -133,6 +134,7 @@ class RefreshSim {
       double ns = lock_.next_frame_ns(h, wall(frame_dots_));
       next = std::llround(ns * DOT_HZ / 1e9);
       if (out_.first_locked_frame < 0 && lock_.locked()) out_.first_locked_frame = newest_;
+      if (lock_.state() == pc::RefreshLock::State::locked_on) out_.locked_lengths_ns.push_back(ns);
     }
     frame_start_ += frame_dots_;
     frame_dots_ = next;

@@ -143,8 +143,11 @@ CaptureOptions parse_command_line(int argc, char** argv) {
     else if (a == "--build") o.build = value();
     else if (a == "--data") o.data = value();
     else if (a == "--frames") o.frames = number(1, MAX_FRAMES);
-    else if (a == "--keys") o.keys = key_script(value());
-    else if (a == "--attract") o.attract = optional_value();
+    else if (a == "--keys") {
+      const std::string script = value();
+      o.keys = key_script(script);
+      if (script.starts_with('@')) o.key_file = script.substr(1);
+    } else if (a == "--attract") o.attract = optional_value();
     else if (a == "--dump") r.dump = value();
     else if (a == "--png") r.png_dir = value();
     else if (a == "--every") r.every = number(1, MAX_FRAMES);

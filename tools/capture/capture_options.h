@@ -11,6 +11,7 @@ struct CaptureOptions {
   std::string data;  // empty: chosen as the programs choose it
   long frames = 0;
   pc::KeyScript keys;
+  std::string key_file;                // the file of --keys @FILE, an input no output may be
   std::optional<std::string> attract;  // --attract: the show's file; empty: the data folder's
   RecordingOptions outputs;
   bool no_sound_card = false;  // tests: the PC speaker plays instead

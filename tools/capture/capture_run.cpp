@@ -13,6 +13,7 @@
 #include "platform/hosts/host/headless_run.h"
 #include "platform/hosts/input/cp437.h"
 #include "platform/machine.h"
+#include "tools/capture/output_check.h"
 
 namespace fs = std::filesystem;
 
@@ -53,10 +54,11 @@ int run_capture(const CaptureOptions& o, pc::HeadlessHost& host,
   std::error_code ec;
   if (!fs::is_directory(data, ec))
     return report(EXIT_NO_INPUT, "cannot enter the data folder " + data.string());
+  if (const std::string clash = output_conflict(o, data); !clash.empty())
+    return report(EXIT_USAGE, clash);
   pc::HeadlessRun run;
   if (o.attract) {
-    pc::LoadedShow loaded = pc::load_attract_show(o.attract->empty() ? data / pc::ATTRACT_FILE
-                                                                     : fs::path(*o.attract));
+    pc::LoadedShow loaded = pc::load_attract_show(pc::attract_show_file(*o.attract, data));
     if (!loaded.show) return report(loaded.unreadable ? EXIT_NO_INPUT : EXIT_USAGE, loaded.error);
     run.show = std::move(loaded.show);
   }

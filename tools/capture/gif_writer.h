@@ -20,6 +20,8 @@ class GifWriter {
   void add_frame(const std::vector<uint8_t>& rgb, uint64_t t_dots);
   // Shows the last picture until end_dots and closes the file; false if writing failed.
   bool finish(uint64_t end_dots);
+  // Puts the finished file under its name.
+  bool commit() { return file_.commit(); }
   bool ok() const { return file_.ok(); }
   const std::string& error() const { return file_.error(); }
 

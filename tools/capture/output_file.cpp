@@ -1,24 +1,26 @@
 #include "tools/capture/output_file.h"
 
-#include <cerrno>
-#include <cstring>
+namespace {
 
-OutputFile::~OutputFile() {
-  if (file_) std::fclose(file_);
-}
+constexpr size_t BUFFER_BYTES = 1 << 16;
+
+}  // namespace
 
 bool OutputFile::open(const std::string& path) {
   path_ = path;
   error_.clear();
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) fail_errno();
-  return ok();
+  buffer_.clear();
+  buffer_.reserve(BUFFER_BYTES);
+  return file_.open(path) || fail();
 }
 
 bool OutputFile::write(const void* data, size_t n) {
-  if (!ok() || !file_) return false;
-  if (std::fwrite(data, 1, n, file_) != n) fail_errno();
-  return ok();
+  if (!ok() || !file_.is_open()) return false;
+  if (buffer_.size() + n > BUFFER_BYTES && !flush()) return false;
+  if (n >= BUFFER_BYTES) return file_.write(data, n) || fail();
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  buffer_.insert(buffer_.end(), bytes, bytes + n);
+  return true;
 }
 
 bool OutputFile::put16(uint16_t v) {
@@ -28,18 +30,29 @@ bool OutputFile::put16(uint16_t v) {
 
 bool OutputFile::put32(uint32_t v) { return put16(static_cast<uint16_t>(v)) && put16(v >> 16); }
 
+bool OutputFile::flush() {
+  const bool written = buffer_.empty() || file_.write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return written || fail();
+}
+
 bool OutputFile::close() {
-  if (!file_) return ok();
-  if (std::ferror(file_) && ok()) fail("a write failed");
-  errno = 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!closed && ok()) fail_errno();
+  if (!file_.is_open()) return ok();
+  if (ok()) flush();
+  if (!file_.close() && ok()) fail();
   return ok();
 }
 
-void OutputFile::fail(const std::string& reason) {
-  if (ok()) error_ = "cannot write " + path_ + ": " + reason;
+bool OutputFile::commit() {
+  if (!file_.is_open()) return ok();
+  if (!close() || !file_.commit()) {
+    if (ok()) fail();
+    file_.give_up();
+  }
+  return ok();
 }
 
-void OutputFile::fail_errno() { fail(errno ? std::strerror(errno) : "a write failed"); }
+bool OutputFile::fail() {
+  if (ok()) error_ = "cannot write " + path_ + ": " + file_.error();
+  return false;
+}

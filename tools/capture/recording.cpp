@@ -1,11 +1,7 @@
 #include "tools/capture/recording.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -15,6 +11,7 @@
 #include "platform/hardware/vga.h"
 #include "platform/hosts/files/display_image.h"
 #include "platform/hosts/files/png_writer.h"
+#include "platform/hosts/files/safe_output.h"
 
 namespace {
 
@@ -33,18 +30,19 @@ void write_record(OutputFile& f) {
 
 // PNGs are made during the run: a file is made and removed now to show that they can be.
 bool can_make_files_in(const std::string& dir, std::string& error) {
-  std::string probe = dir + "/.triluxor-capture-XXXXXX";
-  const int fd = mkstemp(probe.data());
-  if (fd < 0) {
-    error = "cannot write PNG files into " + dir + ": " + std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  unlink(probe.c_str());
-  return true;
+  pc::SafeOutput probe;
+  if (probe.open_in(dir, "triluxor-capture")) return true;
+  error = "cannot write PNG files into " + dir + ": " + probe.error();
+  return false;
 }
 
 }  // namespace
+
+std::string png_name(long frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+  return name;
+}
 
 bool Recording::open(const RecordingOptions& o, std::string& error) {
   o_ = o;
@@ -105,11 +103,11 @@ void Recording::record_pictures(long frame) {
   const std::vector<uint8_t> picture = png || gif ? scale_scanout(scanout.data())
                                                   : std::vector<uint8_t>{};
   if (png) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
-    const std::string path = o_.png_dir + name;
-    if (!write_png(path, picture, DISPLAY_IMAGE_W, DISPLAY_IMAGE_H))
-      fail("cannot write " + path + ": " + std::strerror(errno));
+    const std::string path = o_.png_dir + "/" + png_name(frame);
+    pc::SafeOutput out;
+    if (!out.open(path) || !write_png(out, picture, DISPLAY_IMAGE_W, DISPLAY_IMAGE_H) ||
+        !out.commit())
+      fail("cannot write " + path + ": " + out.error());
   }
   if (video_) {
     if (frame == 1) {
@@ -146,6 +144,9 @@ void Recording::play_past_the_end() {
 
 bool Recording::finish(std::string& error) {
   progress_->finish(frames_);
+  error = error_;
+  // A run that failed leaves no file of it: what is not committed is removed.
+  if (!error_.empty()) return false;
   if (!dump_.close()) fail(dump_.error());
   if (wav_ || video_) play_past_the_end();
   if (wav_) {
@@ -155,6 +156,15 @@ bool Recording::finish(std::string& error) {
   const long gif_end = frames_ - frames_ % o_.every;
   if (gif_ && !gif_->finish(o_.refresh.dots(uint64_t(gif_end)))) fail(gif_->error());
   if (video_ && !video_->finish(sound_, sound_origin_)) fail(video_->error());
+  if (error_.empty()) commit_all();
   error = error_;
   return error_.empty();
+}
+
+// Every file complete: each is put under its name.
+void Recording::commit_all() {
+  if (!dump_.commit()) fail(dump_.error());
+  if (wav_ && !wav_->commit()) fail(wav_->error());
+  if (gif_ && !gif_->commit()) fail(gif_->error());
+  if (video_ && !video_->commit()) fail(video_->error());
 }

@@ -1,7 +1,9 @@
 // The capture tool's recordings of a whole run: the dump (--dump), PNGs (--png, every K-th
 // frame), an animated GIF (--gif, every K-th frame), a video with sound (--video), the sound
 // alone (--wav), and the progress line. Every file is opened before the run; the first
-// failure ends the writing and is reported at the end.
+// failure ends the writing and is reported at the end. The files appear under their names
+// only when the run has written them completely; a run that fails leaves none (PNGs already
+// complete stay).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,9 @@ struct RecordingOptions {
   pc::Refresh refresh;  // the run's VGA rate, which times the frames in every file
 };
 
+// The name of frame `frame`'s PNG in the --png folder.
+std::string png_name(long frame);
+
 class Recording {
  public:
   // Opens every file (and checks that PNGs can be made in png_dir); false with the reason.
@@ -32,7 +37,8 @@ class Recording {
   void start_sound();
   // At the retrace that starts frame `frame` (counting from 1); false once a file failed.
   bool frame(long frame);
-  // Completes and closes the files; false (with the reason) if one could not be written.
+  // Completes the files and puts them under their names; false (with the reason) if one
+  // could not be written (a failure before the names are given leaves none).
   bool finish(std::string& error);
 
  private:
@@ -40,6 +46,7 @@ class Recording {
   void record_pictures(long frame);
   void record_sound();
   void play_past_the_end();
+  void commit_all();
 
   RecordingOptions o_;
   OutputFile dump_;

@@ -15,6 +15,7 @@ extern "C" {
 #include "platform/hardware/clock.h"
 #include "platform/hardware/sound.h"
 #include "platform/hardware/vga.h"
+#include "platform/hosts/files/safe_output.h"
 #include "tools/capture/video_picture.h"
 
 namespace {
@@ -83,6 +84,7 @@ struct VideoWriter::Impl {
   int64_t frames = 0, samples = 0;
   int64_t sound_pending = 0, sound_sent = 0;  // samples in sound_frame, samples encoded
   int failure = 0;                            // the first error libav reported
+  pc::SafeOutput out;                         // the file, written beside its final name
 
   ~Impl() {
     av_packet_free(&packet);
@@ -328,7 +330,12 @@ bool VideoWriter::open(const std::string& path, VideoKind kind, int scale,
     error = "cannot set up the video encoders for " + path;
     return false;
   }
-  if (const int r = avio_open(&v.format->pb, path.c_str(), AVIO_FLAG_WRITE); r < 0) {
+  if (!v.out.open(path)) {
+    error += ": " + v.out.error();
+    return false;
+  }
+  if (const int r = avio_open(&v.format->pb, v.out.writing_path().c_str(), AVIO_FLAG_WRITE);
+      r < 0) {
     error += ": " + av_error(r);
     return false;
   }
@@ -360,10 +367,18 @@ bool VideoWriter::finish(const RecordedSound& sound, uint64_t origin) {
             (!v.sound_encoder || v.finish_sound()) && v.check(av_write_trailer(v.format));
   if (v.format->pb && v.format->pb->error < 0) ok = v.check(v.format->pb->error) && false;
   const bool closed = v.check(avio_closep(&v.format->pb));
-  return ok && closed;
+  if (!v.out.close()) output_error_ = v.out.error();
+  return ok && closed && output_error_.empty();
+}
+
+bool VideoWriter::commit() {
+  if (impl_->out.commit()) return true;
+  output_error_ = impl_->out.error();
+  return false;
 }
 
 std::string VideoWriter::error() const {
+  if (!output_error_.empty()) return "cannot write " + path_ + ": " + output_error_;
   const int failure = impl_ && impl_->failure ? impl_->failure : AVERROR(EIO);
   return "cannot write " + path_ + ": " + av_error(failure);
 }

@@ -29,6 +29,8 @@ class VideoWriter {
   // The sound up to the end of the last frame (silence where the recording ends), then the
   // file's index; closes the file.
   bool finish(const RecordedSound& sound, uint64_t origin);
+  // Puts the finished file under its name (until then it is written beside it).
+  bool commit();
   // Why add_frame or finish failed, naming the file.
   std::string error() const;
 
@@ -36,4 +38,5 @@ class VideoWriter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;
+  std::string output_error_;  // why the file itself could not be written, if it could not
 };

@@ -22,6 +22,8 @@ class WavWriter {
   uint64_t length() const { return length_; }
   // Fills what is missing with silence, fades the end and closes the file.
   bool finish();
+  // Puts the finished file under its name.
+  bool commit() { return file_.commit(); }
   const std::string& error() const { return file_.error(); }
 
  private:

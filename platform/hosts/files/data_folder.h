@@ -7,6 +7,10 @@
 
 namespace pc {
 
+// The data files the programs read from their data folder.
+inline constexpr const char* DATA_FILES[] = {"triluxor.fnt", "triluxor.3dd", "triluxor.mod",
+                                             "triluxor.voc", "CT-VOICE.DRV"};
+
 // The installed data folder, fixed at build time (empty when the build sets none).
 std::filesystem::path installed_data_folder();
 

@@ -2,9 +2,13 @@
 // and any RGB picture.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
-// Writes w x h pixels of 3 bytes each (red first) as an 8-bit RGB PNG. False when the file
-// cannot be written completely; errno then tells why.
-bool write_png(const std::string& path, const std::vector<uint8_t>& rgb, int w, int h);
+#include "platform/hosts/files/safe_output.h"
+
+// The bytes of an 8-bit RGB PNG of w x h pixels of 3 bytes each (red first). Throws
+// std::bad_alloc when memory runs out.
+std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h);
+
+// Writes that PNG into `out`; false (see out.error()) when it cannot be written.
+bool write_png(pc::SafeOutput& out, const std::vector<uint8_t>& rgb, int w, int h);

@@ -1,8 +1,9 @@
 // What the emulated PC needs from the machine it runs on. One host is installed at a time:
 // the SDL desktop host (window, keys, audio, terminal console), the web host (canvas,
-// keyboard events, AudioWorklet, the text page) or the headless host (tests, capture, soak,
-// benchmarks). The demo never sees this interface; the program mains, the web page's entry,
-// the capture tool, the soak and the tests install a host and power the machine on.
+// keyboard events, AudioWorklet, the text page), the libretro core's host (a frontend's
+// video, audio and input) or the headless host (tests, capture, soak, benchmarks). The demo
+// never sees this interface; the program mains, the web page's and the core's entries, the
+// capture tool, the soak and the tests install a host and power the machine on.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -17,6 +17,11 @@ void AttractShow::give_keys(uint64_t frame) const {
   for (const BiosKey& k : it->second) keyboard_push(k.ch, k.scan);
 }
 
+std::filesystem::path attract_show_file(const std::string& named,
+                                        const std::filesystem::path& data) {
+  return named.empty() ? data / ATTRACT_FILE : std::filesystem::path(named);
+}
+
 LoadedShow load_attract_show(const std::filesystem::path& file) {
   LoadedShow loaded;
   std::string text, error;

@@ -37,6 +37,10 @@ struct LoadedShow {
   std::string error;        // names the file
 };
 
+// The show's file: the one --attract FILE names, or the data folder's for a bare --attract.
+std::filesystem::path attract_show_file(const std::string& named,
+                                        const std::filesystem::path& data);
+
 // The show in `file`: a key script with at least one key.
 LoadedShow load_attract_show(const std::filesystem::path& file);
 

@@ -1,7 +1,5 @@
 #include "platform/hosts/input/key_recorder.h"
 
-#include <cerrno>
-
 namespace pc {
 
 std::string script_key(uint8_t ch) {
@@ -18,29 +16,15 @@ std::string script_key(uint8_t ch) {
   return "#" + std::to_string(ch);
 }
 
-KeyRecorder::~KeyRecorder() {
-  if (file_) std::fclose(file_);
-}
+bool KeyRecorder::open(const std::string& path) { return file_.open(path); }
 
-bool KeyRecorder::open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "w");
-  return file_ != nullptr;
-}
-
-void KeyRecorder::key(uint64_t frame, uint8_t ch) {
-  if (!file_ || frame == 0 || ch == 0) return;
+bool KeyRecorder::key(uint64_t frame, uint8_t ch) {
+  if (!file_.is_open()) return false;
+  if (frame == 0 || ch == 0) return file_.error().empty();
   const std::string item = std::to_string(frame) + ":" + script_key(ch) + "\n";
-  if (std::fputs(item.c_str(), file_) == EOF) failed_ = true;
+  return file_.write(item.data(), item.size());
 }
 
-bool KeyRecorder::close() {
-  if (!file_) return true;
-  const bool written = std::fflush(file_) == 0 && !std::ferror(file_) && !failed_;
-  const int e = errno;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!written) errno = e;
-  return written && closed;
-}
+bool KeyRecorder::close() { return !file_.is_open() || file_.commit(); }
 
 }  // namespace pc

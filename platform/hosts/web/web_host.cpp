@@ -10,8 +10,8 @@
 #include "platform/hardware/keyboard.h"
 #include "platform/hardware/vga.h"
 #include "platform/hosts/host/host.h"
+#include "platform/hosts/host/text_screen.h"
 #include "platform/hosts/realtime/pacing.h"
-#include "platform/hosts/web/text_screen.h"
 #include "platform/hosts/web/web_audio.h"
 #include "platform/machine.h"
 

@@ -20,4 +20,6 @@ uint64_t VideoWriter::sound_written() const { return 0; }
 
 bool VideoWriter::finish(const RecordedSound&, uint64_t) { return false; }
 
+bool VideoWriter::commit() { return false; }
+
 std::string VideoWriter::error() const { return "video output not built: " + path_; }

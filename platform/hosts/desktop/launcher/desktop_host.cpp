@@ -182,7 +182,14 @@ DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& pro
   set_host(&h);
   machine_reset();
   if (run.refresh.kind == RefreshChoice::fixed) vga_set_refresh(run.refresh.rate);
-  if (run.keys) console::on_key_read([&](uint8_t ch) { run.keys->key(h.frames(), ch); });
+  // A key script that cannot be written ends the demo at once, as Esc does.
+  bool keys_failed = false;
+  if (run.keys)
+    console::on_key_read([&](uint8_t ch) {
+      if (keys_failed || run.keys->key(h.frames(), ch)) return;
+      keys_failed = true;
+      console::force_escape();
+    });
   const int code = program();
   machine_end_run();
   h.close_window();

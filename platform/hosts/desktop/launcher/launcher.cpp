@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/hosts/desktop/launcher/desktop_host.h"
 #include "platform/hosts/files/data_folder.h"
+#include "platform/hosts/files/same_file.h"
 #include "platform/hosts/files/std_fds.h"
 #include "platform/hosts/input/attract_show.h"
 #include "platform/machine.h"
@@ -29,15 +31,15 @@ int usage_error(const ProgramInfo& p, const std::string& why) {
   return EXIT_USAGE;
 }
 
-int cannot_write(const ProgramInfo& p, const std::string& what) {
-  std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, what.c_str(), std::strerror(errno));
+int cannot_write(const ProgramInfo& p, const std::string& what, const std::string& why) {
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, what.c_str(), why.c_str());
   return EXIT_CANT_WRITE;
 }
 
 // --help and --version: their text, written completely or named as a failure.
 int print(const ProgramInfo& p, const std::string& text) {
   if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
-  return cannot_write(p, "the standard output");
+  return cannot_write(p, "the standard output", std::strerror(errno));
 }
 
 void hint_no_display(const ProgramInfo& p) {
@@ -52,10 +54,24 @@ void hint_no_display(const ProgramInfo& p) {
 int load_show(const ProgramInfo& p, const LaunchOptions& o, const fs::path& data,
               LoadedShow& show) {
   if (!o.attract) return 0;
-  show = load_attract_show(o.attract->empty() ? data / ATTRACT_FILE : fs::path(*o.attract));
+  show = load_attract_show(attract_show_file(*o.attract, data));
   if (show.show) return 0;
   std::fprintf(stderr, "%s: %s\n", p.name, show.error.c_str());
   return show.unreadable ? EXIT_NO_INPUT : EXIT_USAGE;
+}
+
+// --record-keys: refused when it is one of the run's inputs, else opened before the title
+// page. 0, or the exit code.
+int open_recording(const ProgramInfo& p, const LaunchOptions& o, const fs::path& data,
+                   KeyRecorder& keys) {
+  if (o.record_keys.empty()) return 0;
+  std::vector<RunInput> inputs = data_folder_inputs(data);
+  if (o.attract) inputs.push_back({"the show", attract_show_file(*o.attract, data)});
+  if (const auto input = input_at(o.record_keys, inputs))
+    return usage_error(p, same_file_error("--record-keys", o.record_keys, *input));
+  std::error_code ec;
+  if (keys.open(fs::absolute(o.record_keys, ec).string())) return 0;
+  return cannot_write(p, o.record_keys, keys.error());
 }
 
 }  // namespace
@@ -79,8 +95,7 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   if (const int code = load_show(p, *options, data, show)) return code;
   KeyRecorder keys;
   const bool recording = !options->record_keys.empty();
-  if (recording && !keys.open(fs::absolute(options->record_keys, ec).string()))
-    return cannot_write(p, options->record_keys);
+  if (const int code = open_recording(p, *options, data, keys)) return code;
   if (chdir(data.c_str()) != 0)
     return usage_error(
         p, "cannot enter the data folder " + data.string() + ": " + std::strerror(errno));
@@ -97,7 +112,7 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
     std::fprintf(stderr, "%s\n", hint.c_str());
   }
   if (end.no_display) hint_no_display(p);
-  const int code = keys.close() ? end.code : cannot_write(p, options->record_keys);
+  const int code = keys.close() ? end.code : cannot_write(p, options->record_keys, keys.error());
   if (end.display_lost) end_after_display_loss(code);
   return code;
 }

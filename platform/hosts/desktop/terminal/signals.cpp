@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/hosts/desktop/terminal/terminal.h"
+#include "platform/hosts/files/temporaries.h"
 
 namespace pc::desktop::signals {
 
@@ -21,9 +22,11 @@ volatile sig_atomic_t g_graphics = 0;
 volatile sig_atomic_t g_quit = 0;
 struct sigaction g_previous[NSIG];
 
-// Restores the terminal and lets the signal take its default course (end, core dump).
+// Restores the terminal, removes the outputs not yet complete and lets the signal take its
+// default course (end, core dump).
 void die_by(int sig) {
   terminal::restore();
+  temporaries_remove();
   signal(sig, SIG_DFL);
   raise(sig);
 }

@@ -155,6 +155,7 @@ void Presenter::loop() {
 void Presenter::present_turn(std::unique_lock<std::mutex>& lock) {
   const bool follow = follow_screen_;
   const bool draw = fresh_ || follow;
+  const bool changed = fresh_ && newest_ != shown_;
   if (fresh_) shown_.swap(newest_);
   fresh_ = false;
   lock.unlock();
@@ -162,7 +163,7 @@ void Presenter::present_turn(std::unique_lock<std::mutex>& lock) {
   events_.pump(video_, in);
   int64_t stamp = 0;
   if (draw) {
-    video_.present(shown_.data());
+    video_.present(shown_.data(), changed, follow);
     stamp = monotonic_now_ns();
     if (follow && stamp - last_stamp_ < MIN_PRESENT_NS)
       sleep_until_ns(last_stamp_ + MIN_PRESENT_NS);

@@ -29,6 +29,12 @@ void on_text(const char* utf8, WindowInput& in) {
     if (const auto c = cp437_from_unicode(u)) in.keys.push_back({*c, 0});
 }
 
+// The window's content is lost or its size changed: the picture must be drawn again.
+bool shows_anew(Uint8 event) {
+  return event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SHOWN ||
+         event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
 }  // namespace
 
 void WindowEvents::pump(SdlVideo& video, WindowInput& in) {
@@ -38,6 +44,7 @@ void WindowEvents::pump(SdlVideo& video, WindowInput& in) {
       case SDL_QUIT: in.quit = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.quit = true;
+        if (shows_anew(e.window.event)) video.invalidate();
         break;
       case SDL_KEYDOWN: key_taken_ = on_key_down(e.key, video, in); break;
       case SDL_TEXTINPUT:

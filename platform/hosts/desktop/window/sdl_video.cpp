@@ -29,12 +29,29 @@ Rect windowed_size(int scale) {
 }
 
 // Presenting waits for the screen's refresh, so no picture is torn.
-SDL_Renderer* make_renderer(SDL_Window* w) {
-  constexpr Uint32 VSYNC = SDL_RENDERER_PRESENTVSYNC;
-  if (SDL_Renderer* r = SDL_CreateRenderer(
-          w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC))
-    return r;
-  return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | VSYNC);
+constexpr Uint32 VSYNC = SDL_RENDERER_PRESENTVSYNC;
+
+SDL_Renderer* software_renderer(SDL_Window* w) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "software") == 0)
+      return SDL_CreateRenderer(w, i, SDL_RENDERER_SOFTWARE | VSYNC);
+  }
+  return nullptr;
+}
+
+// The renderer draws in software: SDL's own, or OpenGL done on the CPU by Mesa.
+bool draws_in_software(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;  // opengl, opengles2
+  constexpr unsigned GL_RENDERER = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = get ? reinterpret_cast<const char*>(get(GL_RENDERER)) : nullptr;
+  return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") ||
+                  SDL_strstr(name, "swrast"));
 }
 
 // SDL falls back on drivers that draw nowhere; they count as a display only when asked for.
@@ -76,21 +93,39 @@ SDL_Window* SdlVideo::create_window() {
                           FLAGS | SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// A GPU renderer that can draw into textures; else the software renderer, with the picture
+// scaled on the CPU.
+bool SdlVideo::make_renderers() {
+  // The software renderer's window pixels would go through an OpenGL texture under X11 (in
+  // software again on llvmpipe): straight to the X server instead. SDL decides this once.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1,
+                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC);
+  cpu_ = !renderer_ || draws_in_software(renderer_);
+  if (cpu_) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = software_renderer(window_);
+    return renderer_ != nullptr;
+  }
+  scanout_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_W, SCAN_LINES);
+  // Prescaled copies take the nearest pixel; without them the one scale is the smooth one.
+  if (scanout_)
+    SDL_SetTextureScaleMode(scanout_, SDL_RenderTargetSupported(renderer_) ? SDL_ScaleModeNearest
+                                                                           : SDL_ScaleModeLinear);
+  return scanout_ != nullptr;
+}
+
 void SdlVideo::open() {
   if (window_ || !available() || x11_loss::lost_now()) return;
   window_ = create_window();
   if (!window_) return;
-  renderer_ = make_renderer(window_);
-  if (renderer_)
-    scanout_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 SCREEN_W, SCAN_LINES);
-  if (!scanout_) {
+  if (!make_renderers()) {
     release();
     return;
   }
-  // Prescaled copies take the nearest pixel; without them the one scale is the smooth one.
-  SDL_SetTextureScaleMode(
-      scanout_, SDL_RenderTargetSupported(renderer_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  stale_ = true;
   fullscreen_ = start_.fullscreen;
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   // Drawing in a screensaver's window, the screen saving is the owner's business.
@@ -111,10 +146,11 @@ void SdlVideo::release() {
   if (!x11_loss::lost()) {
     if (prescaled_) SDL_DestroyTexture(prescaled_);
     if (scanout_) SDL_DestroyTexture(scanout_);
+    if (window_pixels_) SDL_DestroyTexture(window_pixels_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
   }
-  prescaled_ = scanout_ = nullptr;
+  prescaled_ = scanout_ = window_pixels_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   prescaled_kx_ = prescaled_ky_ = 0;
@@ -135,6 +171,7 @@ void SdlVideo::toggle_fullscreen() {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  stale_ = true;
 }
 
 // The integer-prescaled copy of the scanout, made again when the factors change; null when
@@ -151,11 +188,25 @@ SDL_Texture* SdlVideo::prescaled_target(int kx, int ky) {
   return prescaled_;
 }
 
-void SdlVideo::present(const uint32_t* scanout) {
+void SdlVideo::present(const uint32_t* scanout, bool changed, bool every_refresh) {
   if (!window_) return;
-  SDL_UpdateTexture(scanout_, nullptr, scanout, SCREEN_W * sizeof(uint32_t));
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const bool hidden = SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
+  const bool needed = changed || stale_ || ow != drawn_w_ || oh != drawn_h_;
+  if (!every_refresh && (hidden || !needed)) return;
+  if (cpu_) present_from_cpu(scanout, ow, oh);
+  else present_on_gpu(scanout, ow, oh);
+  SDL_RenderPresent(renderer_);
+  stale_ = false;
+  drawn_w_ = ow;
+  drawn_h_ = oh;
+}
+
+// The scanout to a texture, its whole-factor prescale into another, one smooth scale of that
+// into the letterbox.
+void SdlVideo::present_on_gpu(const uint32_t* scanout, int ow, int oh) {
+  SDL_UpdateTexture(scanout_, nullptr, scanout, SCREEN_W * sizeof(uint32_t));
   const Rect pic = letterbox_4_3(ow, oh);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
@@ -173,7 +224,25 @@ void SdlVideo::present(const uint32_t* scanout) {
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{pic.x, pic.y, pic.w, pic.h};
   SDL_RenderCopy(renderer_, source, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+}
+
+// The whole window scaled on the CPU into a texture of its size, copied 1:1.
+void SdlVideo::present_from_cpu(const uint32_t* scanout, int ow, int oh) {
+  if (!window_pixels_ || ow != scaler_.width() || oh != scaler_.height()) {
+    if (window_pixels_) SDL_DestroyTexture(window_pixels_);
+    // In the window's own format where that has the scanout's layout, so the copy to it is
+    // a plain one.
+    const Uint32 own = SDL_GetWindowPixelFormat(window_);
+    const Uint32 format = own == SDL_PIXELFORMAT_ARGB8888 ? own : Uint32{SDL_PIXELFORMAT_RGB888};
+    window_pixels_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+    scaler_.resize(ow, oh);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!window_pixels_ || SDL_LockTexture(window_pixels_, nullptr, &pixels, &pitch) != 0) return;
+  scaler_.scale(scanout, static_cast<uint32_t*>(pixels), pitch / 4);
+  SDL_UnlockTexture(window_pixels_);
+  SDL_RenderCopy(renderer_, window_pixels_, nullptr, nullptr);
 }
 
 }  // namespace pc::desktop

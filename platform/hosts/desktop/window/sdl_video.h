@@ -1,7 +1,11 @@
 // The SDL2 window that shows the 320x200 display: full screen or a resizable window at
-// start, Alt+Enter from one to the other, the picture letterboxed to 4:3 in either.
+// start, Alt+Enter from one to the other, the picture letterboxed to 4:3 in either. A GPU
+// scales it; where the renderer draws in software (SDL's own, or OpenGL on llvmpipe), the
+// CPU scales it once, straight to the window's size.
 #pragma once
 #include <cstdint>
+
+#include "platform/hosts/desktop/window/cpu_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -27,11 +31,20 @@ class SdlVideo {
   void close();
   bool is_open() const { return window_ != nullptr; }
   void toggle_fullscreen();
-  // Shows one refresh: 400 scan lines of 320 pixels, 0x00RRGGBB.
-  void present(const uint32_t* scanout);
+  // Shows one refresh: 400 scan lines of 320 pixels, 0x00RRGGBB. Unless following the screen
+  // (every refresh presented), a picture unchanged since the last one is drawn again only when
+  // the window needs it (shown anew, resized, uncovered), and none while it is hidden.
+  void present(const uint32_t* scanout, bool changed, bool every_refresh);
+  // The window's content was lost or resized: the next picture is drawn in any case.
+  void invalidate() { stale_ = true; }
+  // The picture is scaled on the CPU, the renderer drawing in software.
+  bool scales_on_cpu() const { return cpu_; }
 
  private:
   void release();
+  bool make_renderers();
+  void present_on_gpu(const uint32_t* scanout, int ow, int oh);
+  void present_from_cpu(const uint32_t* scanout, int ow, int oh);
   SDL_Texture* prescaled_target(int kx, int ky);
   SDL_Window* create_window();
 
@@ -42,6 +55,11 @@ class SdlVideo {
   SDL_Texture* scanout_ = nullptr;
   SDL_Texture* prescaled_ = nullptr;
   int prescaled_kx_ = 0, prescaled_ky_ = 0;
+  bool cpu_ = false;  // a software renderer: scaled by scaler_ into window_pixels_
+  SDL_Texture* window_pixels_ = nullptr;  // the window's size, drawn 1:1
+  CpuScaler scaler_;
+  bool stale_ = true;
+  int drawn_w_ = 0, drawn_h_ = 0;
   bool fullscreen_ = true;
 };
 

@@ -1,8 +1,8 @@
-#include "platform/hosts/web/text_screen.h"
+#include "platform/hosts/host/text_screen.h"
 
 #include "platform/hosts/input/cp437.h"
 
-namespace pc::web {
+namespace pc {
 
 void TextScreen::clear() {
   lines_.assign(1, std::string());
@@ -42,4 +42,4 @@ std::string TextScreen::utf8() const {
   return out;
 }
 
-}  // namespace pc::web
+}  // namespace pc
