@@ -16,13 +16,8 @@ import subprocess
 import sys
 import time
 
-RENDERERS = [("default renderer", None), ("`SDL_RENDER_DRIVER=software`", "software")]
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime + stime
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_cpu import RENDERERS, cpu_seconds  # noqa: E402
 
 
 def measure(a, args, renderer):
@@ -62,7 +57,7 @@ def main():
     print("| | " + " | ".join(name for name, _ in RENDERERS) + " |")
     print("|---|" + "---|" * len(RENDERERS))
     for label, args in cases:
-        cells = [f"{measure(a, args, r):.1f} %" for _, r in RENDERERS]
+        cells = [f"{measure(a, args, r):.0f} %" for _, r in RENDERERS]
         print(f"| {label} | " + " | ".join(cells) + " |", flush=True)
     window.stdin.close()
     window.wait(10)
