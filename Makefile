@@ -79,7 +79,7 @@ web: deps-test
 	@JOBS=$(JOBS) bash scripts/build-web.sh
 
 web-serve: web
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+	python3 scripts/web-serve.py build-web/site $(WEB_PORT)
 
 web-test: build web
 	bash tests/web/run.sh build-web/site $(BUILD)/triluxor-capture
@@ -87,6 +87,7 @@ web-test: build web
 web-bench: web
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node bench/web_figures.mjs build-web/site
+	node bench/web_page_cost.mjs build-web/site
 
 # Every benchmark, the desktop program's CPU time under Xvfb among them, and the figures of
 # docs/performance.md as tables (the browser's too once `make web` has built the site).

@@ -109,6 +109,7 @@ def main():
     site = os.path.join(source, "build-web", "site")
     if os.path.isdir(site) and shutil.which("node"):
         run("In the browser", ["node", os.path.join(here, "web_figures.mjs"), site])
+        run("The web page's cost", ["node", os.path.join(here, "web_page_cost.mjs"), site])
     else:
         print("\n### In the browser\n\n(not measured: `make web` first)")
     print(f"\nLoad average {load()} at the end.")

@@ -14,8 +14,7 @@ const site = path.resolve(process.argv[2]);
 const frames = Number(process.argv[3] || 2100);
 const PERIOD_MS = 359200 / 25175;
 
-const files = ["triluxor.wasm", "triluxor.js", "data.data", "data.js", "host.js", "worklet.js",
-               "index.html", "page.css"];
+const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile());
 const bytes = files.reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
 
 const server = spawn("python3",

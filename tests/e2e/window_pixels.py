@@ -20,7 +20,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import Session, fail, find_window, window_geometry  # noqa: E402
+from desktop_session import Session, fail, find_window, screen_size, window_geometry  # noqa: E402
 
 FRAMES = 700  # the recorded refreshes: ten seconds from the title page's key
 W, H = 320, 400
@@ -79,7 +79,8 @@ def expected(frame, w, h):
 
 
 def matching_frame(shot, frames):
-    """The recorded refresh the screenshot shows, judged where it is one scanout pixel."""
+    """The recorded refresh the screenshot shows, judged where it is one scanout pixel, or
+    None."""
     h, w, _ = shot.shape
     _, whole = expected(frames[0], w, h)
     x0, y0, pw, ph = letterbox(w, h)
@@ -90,12 +91,15 @@ def matching_frame(shot, frames):
     for i in range(len(frames)):
         if np.array_equal(frames[i][ra[ys - y0], ca[xs - x0]], seen):
             return i
-    fail(f"the {w}x{h} window shows none of the first {len(frames)} refreshes")
+    return None
 
 
-def check(shot, frames, label):
+def mismatch(shot, frames):
+    """What is wrong with the screenshot (None if nothing), and the refresh it shows."""
     h, w, _ = shot.shape
     i = matching_frame(shot, frames)
+    if i is None:
+        return f"the {w}x{h} window shows none of the first {len(frames)} refreshes", None
     want, whole = expected(frames[i], w, h)
     diff = np.abs(shot.astype(np.float64) - want).max(axis=-1)
     # Exact where one scanout pixel is shown (and in the bars); mixed pixels within the
@@ -107,9 +111,9 @@ def check(shot, frames, label):
     bad = np.concatenate([bad, np.argwhere(bars & (shot.max(axis=-1) > 0))])
     if len(bad):
         y, x = bad[0]
-        fail(f"{label}: {len(bad)} pixels differ, the first at ({x},{y}): {shot[y, x]} "
-             f"where refresh {i + 1} shows {want[y, x].round(1)}")
-    print(f"ok: {label}: refresh {i + 1}, {w}x{h}, every pixel as documented")
+        return (f"{len(bad)} pixels differ, the first at ({x},{y}): {shot[y, x]} where "
+                f"refresh {i + 1} shows {want[y, x].round(1)}"), i
+    return None, i
 
 
 def shoot(program, data, size, frames, renderer):
@@ -125,26 +129,33 @@ def shoot(program, data, size, frames, renderer):
         find_window(60)
         time.sleep(1.0)  # SDL may make its window anew as it sets up its renderer
         wid = find_window(5)
-        if size != "full":
-            w, h = (int(v) for v in size.split("x"))
-            if (w, h) != window_geometry(wid):  # on the screen, where xwd sees all of it
-                subprocess.run(["xdotool", "windowmove", wid, "0", "0"], check=True)
-                subprocess.run(["xdotool", "windowsize", wid, str(w), str(h)], check=True)
-        time.sleep(1.5)  # a few dozen refreshes at that size
-        wid = find_window(5)
-        s.proc.send_signal(signal.SIGSTOP)
-        time.sleep(0.3)  # the last present reaches the X server
-        shot = xwd_image(wid)
-        s.proc.send_signal(signal.SIGCONT)
+        want = screen_size() if size == "full" else tuple(int(v) for v in size.split("x"))
+        if want != window_geometry(wid):  # on the screen, where xwd sees all of it
+            subprocess.run(["xdotool", "windowmove", wid, "0", "0"], check=True)
+            subprocess.run(["xdotool", "windowsize", wid, str(want[0]), str(want[1])], check=True)
+        label = f"{size} {renderer or 'default'} renderer"
+        # A loaded machine may not have drawn the new size yet: a few tries, a second apart.
+        for _ in range(3):
+            time.sleep(1.5)  # a few dozen refreshes at that size
+            wid = find_window(5)
+            s.proc.send_signal(signal.SIGSTOP)
+            time.sleep(0.3)  # the last present reaches the X server
+            shot = xwd_image(wid)
+            s.proc.send_signal(signal.SIGCONT)
+            if shot.shape[1::-1] != want:
+                wrong, i = f"the window is {shot.shape[1]}x{shot.shape[0]}", None
+            else:
+                wrong, i = mismatch(shot, frames)
+            if wrong is None:
+                break
+        if wrong:
+            fail(f"{label}: {wrong}")
         subprocess.run(["xdotool", "key", "--window", wid, "Escape"], check=False)
         s.wait_exit(20)
     finally:
         if s.proc.poll() is None:
             s.proc.kill()
-    label = f"{size} {renderer or 'default'} renderer"
-    if size != "full" and shot.shape[1::-1] != tuple(int(v) for v in size.split("x")):
-        fail(f"{label}: the window is {shot.shape[1]}x{shot.shape[0]}")
-    check(shot, frames, label)
+    print(f"ok: {label}: refresh {i + 1}, {shot.shape[1]}x{shot.shape[0]}, every pixel as documented")
 
 
 def main():

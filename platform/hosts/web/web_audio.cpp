@@ -25,7 +25,8 @@ std::unique_ptr<Output> g_output;
 }  // namespace
 
 void audio_open(unsigned rate) {
-  if (rate != 0 && !g_output) g_output = std::make_unique<Output>(rate);
+  if (rate == 0) g_output.reset();
+  else g_output = std::make_unique<Output>(rate);
 }
 
 void audio_push(const int16_t* samples, unsigned n) {
@@ -45,10 +46,12 @@ void audio_finish() {
 using pc::web::g_output;
 
 // The page, when the worklet wants more: the next AUDIO_BLOCK samples, or null when there is
-// no sound (yet, or any more).
+// nothing to play (no sound yet, a queue run dry, the end played out): the page then lets
+// the sound device rest. At the end the pulls go on until the stream is silent.
 extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* trilu_audio_pull() {
   if (!g_output || g_output->stream.silent()) return nullptr;
   auto& o = *g_output;
+  if (!o.finishing && o.stream.queued() == 0) return nullptr;
   if (o.finishing) {
     if (o.played_out >= o.rate * pc::web::AUDIO_PLAY_OUT_MS / 1000) o.stream.cut();
     o.played_out += pc::web::AUDIO_BLOCK;

@@ -2,7 +2,8 @@
 // desktop, and the page's AudioWorklet (page/worklet.js) plays blocks pulled from it. The
 // worklet reports what it has played; the page script (page/host.js) then pulls blocks
 // through trilu_audio_pull until the worklet holds its cushion again, as a sound device's
-// callback asks for its period. The stream outlives the run, so that its end plays out.
+// callback asks for its period. The stream outlives the run, so that its end plays out, until
+// the next run starts.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +16,7 @@ constexpr unsigned AUDIO_BLOCK = 1024;
 constexpr unsigned AUDIO_PERIOD = 2 * AUDIO_BLOCK;
 constexpr unsigned AUDIO_PLAY_OUT_MS = 100;  // at most, at the end of a run, as the desktop's
 
-void audio_open(unsigned rate);  // the host, at its start; rate 0: no sound
+void audio_open(unsigned rate);  // the host, at each run's start: a new stream; rate 0: no sound
 void audio_push(const int16_t* samples, unsigned n);
 double audio_speed();
 void audio_finish();  // the run's last samples are in: they play out, within the bound

@@ -1,44 +1,50 @@
 // The page's side of the web host (platform/hosts/web/web_host.cpp): text screen, canvas,
-// keys, sound and pacing. A test may define window.TRILUXOR_TEST before the page loads to
-// keep the sound and the refresh times, to hold the program at a refresh (pauseAt), to
-// run it without waiting for the schedule (unpaced), or to pin the sound's speed at 1
-// (fixedSpeed), so that the samples equal the capture tool's.
+// keys, sound and pacing; view.js lays out and draws the picture, audio.js plays the sound,
+// controls.js takes the keys and buttons, load.js loads the program. A test may define
+// window.TRILUXOR_TEST before the page loads to keep the sound and the refresh times, to
+// hold the program at a refresh (pauseAt), to run it without waiting for the schedule
+// (unpaced), or to pin the sound's speed at 1 (fixedSpeed), so that the samples equal the
+// capture tool's.
 "use strict";
 
-const AUDIO_CUSHION_MS = 50;
-const AUDIO_BLOCK = 1024;   // samples of one pull (web_audio.h)
-const FULLSCREEN_TOGGLE = -2;
+const BUILDS = {
+  trilumod: 'trilumod 1.50',
+  triluxor: 'triluxor 1.20'
+};
+const RUNNING_HINT = 'Space 3D object · 1–9, : objects · + − size · X Y Z, x y z rotation · ' +
+    'C colours · S stars · F fireworks · Esc ends';
 
 const trilu = {
-  build: new URLSearchParams(location.search).get("build") === "triluxor" ? "triluxor" : "trilumod",
+  build: new URLSearchParams(location.search).get('build') === 'triluxor' ? 'triluxor' : 'trilumod',
   test: window.TRILUXOR_TEST || null,
-  text: document.getElementById("text"),
-  stage: document.getElementById("stage"),
-  canvas: document.getElementById("screen"),
+  text: document.getElementById('text'),
+  stage: document.getElementById('stage'),
+  canvas: document.getElementById('screen'),
   keys: [],
   keyWaiter: null,
+  restartWaiter: null,
   refreshes: 0,
   presented: 0,
   exitCode: null,
-  titleShownMs: null,   // start-up figure
-  refreshTimes: [],     // tests: when each refresh came
-  sound: [],             // tests: the machine's samples
-  outputSound: [],       // tests: the blocks the worklet was given
-  audio: null,
-  output: null,
-  cushion: 0,
-  sentSamples: 0,        // to the worklet, in all
-  outputDry: 0,          // times the worklet ran dry: the page's turns came too late
-  ready: false,          // the program's exports can be called
+  titleShownMs: null,  // start-up figure
+  refreshTimes: [],    // tests: when each refresh came
+  sound: [],           // tests: the machine's samples
+  outputSound: [],     // tests: the blocks the worklet was given
+  ready: false,        // the program's exports can be called
   release: null,
 
   showText(s) {
-    if (this.titleShownMs === null && s) this.titleShownMs = performance.now();
+    if (this.titleShownMs === null && s) {
+      this.titleShownMs = performance.now();
+      showStartHint();
+    }
     this.text.textContent = s;
+    fitText();
   },
   showDisplay(on) {
     this.canvas.hidden = !on;
     this.text.hidden = on;
+    if (on) showStatus(RUNNING_HINT);
     layout();
   },
 
@@ -46,7 +52,9 @@ const trilu = {
     this.keys.push(k);
     if (this.keyWaiter) this.keyWaiter();
   },
-  takeKey() { return this.keys.length ? this.keys.shift() : -1; },
+  takeKey() {
+    return this.keys.length ? this.keys.shift() : -1;
+  },
   waitKey() {
     return new Promise((r) => { this.keyWaiter = () => { this.keyWaiter = null; r(); }; });
   },
@@ -59,7 +67,7 @@ const trilu = {
   presentAndWait(rgba, due) {
     if (rgba) {
       this.presented++;
-      this.context.putImageData(new ImageData(rgba, 320, 400), 0, 0);
+      draw(rgba);
     }
     if (this.test && this.test.unpaced) return nextTask();   // benchmarks: no waiting
     return new Promise((r) => {
@@ -73,6 +81,7 @@ const trilu = {
   refreshed(count) {
     this.refreshes = count;
     if (this.test) this.refreshTimes.push(performance.now());
+    soundWanted();
   },
   // For tests: the newest refresh in the capture tool's dump layout (64,772 bytes).
   newestRecord() {
@@ -84,22 +93,11 @@ const trilu = {
     return new Promise((r) => { this.release = () => { this.release = null; r(); }; });
   },
 
-  audioRate() { return this.audio ? this.audio.sampleRate : 0; },
+  audioRate() {
+    return sound.context ? sound.context.sampleRate : 0;
+  },
   audioKeep(samples) {
     if (this.test) this.sound.push(new Int16Array(samples));
-  },
-  // The worklet has played `played` samples in all: blocks pulled from the host's sound
-  // stream top its queue up to the cushion again, as a sound device's callback asks.
-  feedOutput(played, dry) {
-    this.outputDry = dry;
-    while (this.ready && this.sentSamples - played < this.cushion) {
-      const p = Module._trilu_audio_pull();
-      if (!p) return;   // no sound yet, or no more: the worklet plays silence
-      const block = HEAP16.slice(p >> 1, (p >> 1) + AUDIO_BLOCK);
-      if (this.test) this.outputSound.push(block.slice());
-      this.output.port.postMessage(block, [block.buffer]);
-      this.sentSamples += AUDIO_BLOCK;
-    }
   },
   // For tests: the host's sound stream (underruns, skips, lowest and highest speed, target,
   // whether its end has played out) and the worklet's dry spells.
@@ -108,17 +106,43 @@ const trilu = {
     if (!p) return null;
     const [underruns, skips, minSpeed, maxSpeed, target, ended] =
       HEAPF64.slice(p >> 3, (p >> 3) + 6);
-    return { underruns, skips, minSpeed, maxSpeed, target, ended: ended === 1,
-             dry: this.outputDry };
+    return {underruns, skips, minSpeed, maxSpeed, target, ended: ended === 1, dry: sound.dry};
   },
   programEnd(code) {
     this.exitCode = code;
     this.showDisplay(false);
+    runEnded(code);
+    soundWanted();  // the run's last sound plays out
+  },
+  // The program waits here after a run until the page runs it again from power-on.
+  waitRestart() {
+    return new Promise((r) => {
+      this.restartWaiter = r;
+    });
+  },
+  restart() {
+    if (!this.restartWaiter) return;
+    Object.assign(this, {
+      exitCode: null,
+      keys: [],
+      refreshes: 0,
+      presented: 0,
+      refreshTimes: [],
+      sound: [],
+      outputSound: []
+    });
+    const r = this.restartWaiter;
+    this.restartWaiter = null;
+    r();
   },
 
   // For tests: the machine's sound so far, and what the worklet was given, as one array.
-  soundSoFar() { return joined(this.sound); },
-  outputSoFar() { return joined(this.outputSound); },
+  soundSoFar() {
+    return joined(this.sound);
+  },
+  outputSoFar() {
+    return joined(this.outputSound);
+  },
 };
 
 function joined(chunks) {
@@ -136,75 +160,7 @@ function nextTask() {
   return new Promise((r) => { taskWaiters.push(r); taskChannel.port2.postMessage(0); });
 }
 
-trilu.context = trilu.canvas.getContext("2d");
-document.getElementById(trilu.build).classList.add("current");
 
-// The sound card exists when the browser has Web Audio; it plays once the page may sound
-// (after the first key or click, or at once when the browser allows it).
-function startAudio() {
-  const Context = window.AudioContext || window.webkitAudioContext;
-  if (!Context || !window.AudioWorkletNode) return;
-  trilu.audio = new Context({ sampleRate: 48000, latencyHint: "interactive" });
-  const rate = trilu.audio.sampleRate;
-  trilu.audio.audioWorklet.addModule("worklet.js").then(() => {
-    trilu.cushion = rate * AUDIO_CUSHION_MS / 1000;
-    trilu.output = new AudioWorkletNode(trilu.audio, "trilu-output", {
-      numberOfInputs: 0, outputChannelCount: [1],
-      processorOptions: { cushion: trilu.cushion },
-    });
-    trilu.output.port.onmessage = (e) => trilu.feedOutput(e.data.played, e.data.dry);
-    trilu.output.connect(trilu.audio.destination);
-  });
-}
-startAudio();
-
-// The 4:3 picture: the largest whole multiple of 320x240 that fits the stage, else the
-// largest 4:3 area; in full screen the largest 4:3 area.
-function layout() {
-  const w = trilu.stage.clientWidth, h = trilu.stage.clientHeight;
-  let pw = Math.min(w, Math.floor(h * 4 / 3)), ph = Math.floor(pw * 3 / 4);
-  const k = Math.min(Math.floor(w / 320), Math.floor(h / 240));
-  if (k >= 1 && !document.fullscreenElement) { pw = 320 * k; ph = 240 * k; }
-  Object.assign(trilu.canvas.style, {
-    width: pw + "px", height: ph + "px", left: ((w - pw) >> 1) + "px", top: ((h - ph) >> 1) + "px",
-  });
-}
-addEventListener("resize", layout);
-document.addEventListener("fullscreenchange", layout);
-layout();
-
-function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else if (trilu.stage.requestFullscreen) trilu.stage.requestFullscreen().catch(() => {});
-}
-trilu.stage.addEventListener("click", () => {
-  if (trilu.audio) trilu.audio.resume();
-  toggleFullscreen();
-});
-
-// Keys through the window's key table (web_keys.cpp). F11 and F12 reach the demo and the
-// browser alike (its full screen and its tools).
-let keyArgs = null;
-addEventListener("keydown", (e) => {
-  if (!keyArgs || trilu.exitCode !== null) return;   // still loading, or ended
-  if (trilu.audio) trilu.audio.resume();
-  const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.getModifierState("NumLock") ? 4 : 0);
-  Module.stringToUTF8(e.code, keyArgs.code, 64);
-  Module.stringToUTF8(e.key, keyArgs.key, 64);
-  const k = Module._trilu_key_for(keyArgs.code, keyArgs.key, mods);
-  if (k === FULLSCREEN_TOGGLE) toggleFullscreen();
-  else if (k >= 0) trilu.pushKey(k);
-  else return;
-  if (e.code !== "F11" && e.code !== "F12") e.preventDefault();
-});
-
-var Module = {
-  arguments: [trilu.build],
-  preRun: [],
-  print: (s) => console.log(s),
-  printErr: (s) => console.warn(s),
-  onRuntimeInitialized() {
-    keyArgs = { code: Module._malloc(64), key: Module._malloc(64) };
-    trilu.ready = true;
-  },
-};
+document.getElementById(trilu.build).classList.add('current');
+document.title = `${BUILDS[trilu.build]} · TRILUXOR`;
+document.getElementById('name').textContent = `TRILUXOR ${BUILDS[trilu.build]}`;

@@ -1,9 +1,10 @@
 // The sound device: plays the blocks the page pulls from the host's sound stream (which
-// steers the speed and fades over gaps, platform/hosts/realtime/audio_stream.h) and reports after each
-// render quantum how much it has played in all, so that the page tops its queue up to the
+// steers the speed and fades over gaps, platform/hosts/realtime/audio_stream.h) and reports after
+// each render quantum how much it has played in all, so that the page tops its queue up to the
 // cushion. It starts, and starts again after running dry, only once the cushion is queued.
 // When the page stalls past the cushion, the last level fades out over 5 ms and the sound
-// fades back in when it comes again, so a stall is never a hard step.
+// fades back in when it comes again, so a stall is never a hard step. With nothing queued and
+// the fade done it rests: one last report, then none until it is given a block.
 const FADE = Math.round(sampleRate * 0.005);
 
 class TriluOutput extends AudioWorkletProcessor {
@@ -19,7 +20,9 @@ class TriluOutput extends AudioWorkletProcessor {
     this.fadeIn = 0;      // samples of the fade-in already played since the last start
     this.fadeOut = 0;     // samples of the fade-out still to play
     this.level = 0;       // the last level played, where a fade-out starts
+    this.resting = false;
     this.port.onmessage = (e) => {
+      this.resting = false;
       this.chunks.push(e.data);
       this.queued += e.data.length;
     };
@@ -57,7 +60,9 @@ class TriluOutput extends AudioWorkletProcessor {
         out[i] = this.fadeOut > 0 ? (this.level * --this.fadeOut) / FADE : 0;
       }
     }
-    this.port.postMessage({ played: this.played, dry: this.dry });
+    if (this.resting) return true;
+    this.resting = !this.playing && this.queued === 0 && this.fadeOut === 0;
+    this.port.postMessage({played: this.played, dry: this.dry, resting: this.resting});
     return true;
   }
 }
