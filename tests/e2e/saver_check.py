@@ -24,7 +24,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import fail, screen_size, window_geometry  # noqa: E402
-from window_pixels import H, W, check, xwd_image  # noqa: E402
+from window_pixels import H, W, mismatch, xwd_image  # noqa: E402
 
 FRAMES = 1400  # the show's first 20 s
 
@@ -37,6 +37,13 @@ def record(a):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", video, "-an", "-f", "rawvideo",
                     "-pix_fmt", "rgb24", raw], check=True)
     return np.memmap(raw, dtype=np.uint8, mode="r").reshape(-1, H, W, 3)
+
+
+def check(shot, frames, label):
+    wrong, i = mismatch(shot, frames)
+    if wrong:
+        fail(f"{label}: {wrong}")
+    print(f"ok: {label}: refresh {i + 1}, {shot.shape[1]}x{shot.shape[0]}, every pixel as documented")
 
 
 class Window:
