@@ -1,7 +1,7 @@
-// A PC that has been on for ten years runs the demo exactly as one just switched on: the same
-// frames at the same distances (the retrace), the same time-of-day ticks (the timer
-// interrupt), the same sound (the music, the sample loop and its restarts), sample for
-// sample.
+// A PC that has been on for ten years, or 20,000, runs the demo exactly as one just switched
+// on: the same frames at the same distances (the retrace), the same time-of-day ticks (the
+// timer interrupt), the same sound (the music, the sample loop and its restarts), sample
+// for sample.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,10 +25,14 @@ using testing_support::Key;
 // (9,042,860,000 dots: the least common multiple of a frame's 359,200 dots, of 1,258,750
 // dots = 59,659 PIT ticks and of 25,175 dots = 48 samples): started on that grid, a run must
 // give the very same output. 950,567 steps of it are 10.8 years, and 6.7 s into the run the
-// product of the dots and the timer's 1,193,180 Hz passes 2^64.
+// product of the dots and the timer's 1,193,180 Hz passes 2^64; 1,757,105,791 steps are
+// 20,000 years, near the end of the 64-bit dot count (23,000 years).
 constexpr uint64_t GRID_DOTS = 9'042'860'000;
 constexpr uint64_t TEN_YEARS_ON = 950'567 * GRID_DOTS;
-static_assert(TEN_YEARS_ON / pc::DOT_CLOCK_HZ > uint64_t{10} * 36525 * 864);  // 365.25 days
+constexpr uint64_t TWENTY_THOUSAND_YEARS_ON = 1'757'105'791 * GRID_DOTS;
+constexpr uint64_t YEAR_S = 36525 * 864;  // 365.25 days
+static_assert(TEN_YEARS_ON / pc::DOT_CLOCK_HZ > 10 * YEAR_S);
+static_assert(TWENTY_THOUSAND_YEARS_ON / pc::DOT_CLOCK_HZ > 20000 * YEAR_S);
 
 struct Seen {
   std::vector<size_t> frames;        // a digest of each frame's picture and registers
@@ -61,7 +65,7 @@ Seen run_from(uint64_t power_on_dots, bool card) {
   return seen;
 }
 
-TEST(LongRun, TenYearsOnTheDemoRunsAsOnTheFirstDay) {
+TEST(LongRun, YearsOnTheDemoRunsAsOnTheFirstDay) {
 #ifdef TRILU_MOD
   const std::vector<bool> cards = {true, false};  // the music on the card, then the speaker
 #else
@@ -70,14 +74,17 @@ TEST(LongRun, TenYearsOnTheDemoRunsAsOnTheFirstDay) {
   for (const bool card : cards) {
     SCOPED_TRACE(card ? "with the sound card" : "without the sound card");
     const Seen fresh = run_from(0, card);
-    const Seen late = run_from(TEN_YEARS_ON, card);
     ASSERT_EQ(fresh.frames.size(), 700u);
-    EXPECT_EQ(late.frames, fresh.frames);
-    EXPECT_EQ(late.frame_dots, fresh.frame_dots);
-    EXPECT_EQ(late.bios_ticks, fresh.bios_ticks);
-    EXPECT_EQ(late.end_dots, fresh.end_dots);
-    ASSERT_EQ(late.sound.size(), fresh.sound.size());
-    EXPECT_TRUE(late.sound == fresh.sound) << "the recordings differ";
+    for (const uint64_t on : {TEN_YEARS_ON, TWENTY_THOUSAND_YEARS_ON}) {
+      SCOPED_TRACE(on / pc::DOT_CLOCK_HZ / YEAR_S);
+      const Seen late = run_from(on, card);
+      EXPECT_EQ(late.frames, fresh.frames);
+      EXPECT_EQ(late.frame_dots, fresh.frame_dots);
+      EXPECT_EQ(late.bios_ticks, fresh.bios_ticks);
+      EXPECT_EQ(late.end_dots, fresh.end_dots);
+      ASSERT_EQ(late.sound.size(), fresh.sound.size());
+      EXPECT_TRUE(late.sound == fresh.sound) << "the recordings differ";
+    }
     // The normal run itself: frames one standard refresh apart and sound; the sample loop
     // leaves the timer to the BIOS, which counts 1,193,180 / 65,536 ticks a second.
     for (size_t i = 1; i < fresh.frame_dots.size(); ++i)

@@ -22,6 +22,14 @@ this script starts and ends itself, the program in a pseudo-terminal.
                     Ctrl+Z, `bg`, then `fg`                       reach the demo, Esc: 0
   job-bg-esc        stopped, `bg`, Esc in the window while in     exit 0, never stopped
                     the background
+  sound-mute        PULSE_SERVER at a listener that accepts and   the title page at once, the
+                    never answers                                 demo silent, Esc: exit 0
+  display-mute      DISPLAY at such a listener                    exit 1 within seconds
+  display-absent    DISPLAY names no server                       exit 1
+  display-refuses   XAUTHORITY without the server's cookie        exit 1
+  driver-unknown    SDL_VIDEODRIVER names no driver of SDL        exit 1
+  Each exit 1 comes with the title page's "Sorry, you need a VGA-adapter!" and one line on
+  the error stream that says what happened and what to do.
 The terminal's settings are the same before and after in every case.
 """
 import argparse
@@ -31,9 +39,11 @@ import random
 import re
 import select
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -43,7 +53,11 @@ EXIT_DISPLAY_LOST = 69
 
 
 class VirtualDisplay:
-    """An X server of this script's own on a free display number, ended on every exit."""
+    """An X server of this script's own on a free display number, ended on every exit;
+    with a cookie file, only its clients may connect."""
+
+    def __init__(self, cookie=None):
+        self.cookie = cookie
 
     def __enter__(self):
         # A number far from the ones xvfb-run and desktops take; one in use makes the server
@@ -55,9 +69,16 @@ class VirtualDisplay:
         ds.fail("the virtual X server did not start")
 
     def start(self, number):
+        args = []
+        if self.cookie:
+            secret = subprocess.run(["mcookie"], capture_output=True, text=True,
+                                    check=True).stdout.strip()
+            subprocess.run(["xauth", "-q", "-f", self.cookie, "add", f":{number}", ".", secret],
+                           check=True, stderr=subprocess.DEVNULL)
+            args = ["-auth", self.cookie]
         r, w = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=[w],
+                                      "1024x768x24", "-nolisten", "tcp", *args], pass_fds=[w],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         # Read up to the line end: the server writes the number and its line end apart, and
@@ -71,7 +92,9 @@ class VirtualDisplay:
         number = line.decode().strip() if line.endswith(b"\n") else ""
         os.close(r)
         os.environ["DISPLAY"] = ":" + number
-        return bool(number) and subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
+        return bool(number) and subprocess.run(["xdpyinfo"], env=dict(
+            os.environ, **({"XAUTHORITY": self.cookie} if self.cookie else {})),
+                                               stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL).returncode == 0
 
     def end(self):
@@ -242,7 +265,110 @@ def job_pid(shell):
     ds.fail("the shell started no job")
 
 
+class MuteListener:
+    """A server that accepts connections and never answers, on a unix socket (path) or a
+    TCP port of 127.0.0.1."""
+
+    def __init__(self, path=None):
+        self.sock = socket.socket(socket.AF_UNIX if path else socket.AF_INET)
+        if path:
+            self.sock.bind(path)
+        else:
+            self.sock.bind(("127.0.0.1", 0))
+            self.port = self.sock.getsockname()[1]
+        self.sock.listen(16)
+        self.taken = []
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                self.taken.append(self.sock.accept()[0])
+            except OSError:
+                return
+
+    def close(self):
+        self.sock.close()
+        for c in self.taken:
+            c.close()
+
+
+def sound_server_mute(program, data, work):
+    listener = MuteListener(os.path.join(work, "pulse"))
+    try:
+        with VirtualDisplay():
+            env = dict(os.environ, SDL_AUDIODRIVER="pulseaudio",
+                       PULSE_SERVER="unix:" + os.path.join(work, "pulse"))
+            s = ds.Session([program], data, env)
+            try:
+                s.wait_for_text("press any key", 15)
+                s.type(b"\r")
+                escape_ends_it(s)
+            finally:
+                if s.proc.poll() is None:
+                    s.proc.kill()
+                    s.proc.wait()
+    finally:
+        listener.close()
+
+
+def no_display(case, program, data, work):
+    """The program where its display cannot be opened: the title page's message, exit 1, and
+    one line that names the fault."""
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    listener = cookie = None
+    if case == "display-mute":
+        listener = MuteListener()
+        env["DISPLAY"] = f"127.0.0.1:{listener.port - 6000}"
+        said = "did not answer within 5 s"
+    elif case == "display-absent":
+        env["DISPLAY"] = f"127.0.0.1:{free_tcp_port() - 6000}"
+        said = "cannot be reached or refuses the connection"
+    elif case == "display-refuses":
+        cookie = os.path.join(work, "cookie")
+        env["XAUTHORITY"] = os.path.join(work, "no-such-cookie-file")
+        said = "XAUTHORITY"
+    else:
+        env["SDL_VIDEODRIVER"] = "nosuch"
+        said = "SDL_VIDEODRIVER=nosuch names no video driver of SDL"
+    errors = os.path.join(work, "stderr")
+    try:
+        with VirtualDisplay(cookie) as x, open(errors, "wb") as err:
+            if case == "display-refuses":
+                env["DISPLAY"] = os.environ["DISPLAY"]
+            s = ds.Session([program], data, env, stderr=err)
+            s.wait_for_text("Sorry, you need a VGA-adapter!", 30)
+            ds.expect_clean_end(s, 1)
+    finally:
+        if listener:
+            listener.close()
+    line = open(errors).read()
+    if not line.startswith(f"{os.path.basename(program)}: no display could be opened: ") \
+            or said not in line or line.count("\n") != 1:
+        ds.fail(f"{case}: the error stream says {line!r}")
+
+
+def free_tcp_port():
+    """A TCP port of 127.0.0.1 that nothing listens on (X displays from 6000 on)."""
+    for _ in range(100):
+        port = random.randrange(6400, 6900)
+        with socket.socket() as probe:
+            if probe.connect_ex(("127.0.0.1", port)) != 0:
+                return port
+    ds.fail("no free port")
+
+
 def run(case, program, data, sig=None):
+    if case in ("sound-mute", "display-mute", "display-absent", "display-refuses",
+                "driver-unknown"):
+        with tempfile.TemporaryDirectory() as work:
+            if case == "sound-mute":
+                sound_server_mute(program, data, work)
+            else:
+                no_display(case, program, data, work)
+        print(f"ok: {os.path.basename(program)} {case}")
+        return
     with VirtualDisplay() as x, tempfile.TemporaryDirectory() as out, \
             tempfile.TemporaryFile() as errors:
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
@@ -336,7 +462,8 @@ def main():
         run("display-ends", program, a.data)
     for case in ("display-ends-early", "window-destroyed", "stop-continue", "pipe-closed",
                  "stdout-closed", "stdin-closed", "keys-full", "screenshot-link", "job-fg",
-                 "job-bg-esc"):
+                 "job-bg-esc", "sound-mute", "display-mute", "display-absent",
+                 "display-refuses", "driver-unknown"):
         run(case, mod, a.data)
     for sig in (signal.SIGTERM, signal.SIGUSR1, signal.SIGALRM, signal.SIGRTMIN + 2):
         run("signal-title", mod, a.data, sig)

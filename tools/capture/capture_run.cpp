@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void say(const std::string& line) { std::fprintf(stderr, "triluxor-capture: %s\n", line.c_str()); }
+
 int report(int code, const std::string& error) {
-  std::fprintf(stderr, "triluxor-capture: %s\n", error.c_str());
+  say(error);
   return code;
 }
 
@@ -36,7 +38,7 @@ std::string last_line(std::string_view text) {
 // line too, and for a data file that could not be read, where it was looked for.
 void report_failed_program(const pc::HeadlessHost& host, const fs::path& data, bool named) {
   const std::string said = last_line(host.console);
-  if (!said.empty()) report(0, pc::cp437_to_utf8(said));
+  if (!said.empty()) say(pc::cp437_to_utf8(said));
   const std::string& file = pc::machine_run_error_file();
   if (file.empty()) return;
   std::error_code ec;

@@ -35,7 +35,7 @@ constexpr int EXIT_DISPLAY_LOST = 69;
 class DesktopHost final : public Host {
  public:
   explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) {
-    if (run.sound) audio_.open();
+    if (run.sound) audio_.request();
     if (run.saver) signals::set_graphics(true);
     if (run.refresh.kind == RefreshChoice::screen)
       follow_.emplace(presenter_,
@@ -60,6 +60,7 @@ class DesktopHost final : public Host {
 
   bool display_available() override {
     no_display_ = !presenter_.available();
+    if (no_display_) no_display_why_ = presenter_.fault();
     return !no_display_;
   }
   void display_open() override {
@@ -80,7 +81,7 @@ class DesktopHost final : public Host {
   }
   void retrace(uint64_t t_dots) override;
 
-  bool audio_available() override { return audio_.is_open(); }
+  bool audio_available() override { return run_.sound && audio_.open(); }
   unsigned audio_rate() override { return audio_.rate(); }
   void audio_submit(const int16_t* samples, unsigned n) override { audio_.submit(samples, n); }
   double audio_speed() override { return audio_.speed(); }
@@ -89,6 +90,7 @@ class DesktopHost final : public Host {
   // Vertical retraces so far: the number of the frame being run (0 before the first).
   uint64_t frames() const { return frames_; }
   bool no_display() const { return no_display_; }
+  const std::string& no_display_why() const { return no_display_why_; }
   void end_console_line() { console_.fresh_line(); }
 
  private:
@@ -99,6 +101,7 @@ class DesktopHost final : public Host {
   const DesktopRun& run_;
   uint64_t frames_ = 0;
   bool no_display_ = false;
+  std::string no_display_why_;
   TerminalConsole console_;
   SdlAudio audio_;
   Presenter presenter_;
@@ -161,8 +164,11 @@ struct RestoreOnExit {
     terminal::restore();
     set_host(nullptr);
     signals::uninstall();
-    // A lost display's teardown would wait for ever for the server.
-    if (!x11_loss::lost()) SDL_Quit();
+    // A lost display's teardown would wait for ever for the server; a sound device still
+    // being opened keeps SDL's audio up under its thread.
+    if (x11_loss::lost()) return;
+    if (audio_opening_left()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    else SDL_Quit();
   }
 };
 
@@ -194,8 +200,8 @@ DesktopEnd run_on_desktop(const DesktopRun& run, const std::function<int()>& pro
   machine_end_run();
   h.close_window();
   h.end_console_line();
-  if (x11_loss::lost()) return {code == 0 ? EXIT_DISPLAY_LOST : code, false, true};
-  return {code, h.no_display(), false};
+  if (x11_loss::lost()) return {code == 0 ? EXIT_DISPLAY_LOST : code, false, {}, true};
+  return {code, h.no_display(), h.no_display_why(), false};
 }
 
 }  // namespace pc

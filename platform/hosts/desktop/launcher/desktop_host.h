@@ -27,8 +27,9 @@ struct DesktopRun {
 };
 
 struct DesktopEnd {
-  int code;           // the program's exit code
-  bool no_display;    // the VGA test found no display to open
+  int code;         // the program's exit code
+  bool no_display;  // the VGA test found no display to open
+  std::string no_display_why;
   bool display_lost;  // the display went away during the run (code 69)
 };
 

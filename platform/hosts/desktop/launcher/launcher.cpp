@@ -42,11 +42,11 @@ int print(const ProgramInfo& p, const std::string& text) {
   return cannot_write(p, "the standard output", std::strerror(errno));
 }
 
-void hint_no_display(const ProgramInfo& p) {
+void hint_no_display(const ProgramInfo& p, const std::string& why) {
   std::fprintf(stderr,
-               "%s: no display could be opened (is DISPLAY or WAYLAND_DISPLAY set?); "
-               "triluxor-capture runs the demo without one\n",
-               p.name);
+               "%s: no display could be opened: %s; triluxor-capture runs the demo without "
+               "one\n",
+               p.name, why.c_str());
 }
 
 // The --attract show: the file named, or the data folder's. 0, or the exit code of a show
@@ -111,7 +111,7 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
                                               fs::current_path(ec), !options->data.empty());
     std::fprintf(stderr, "%s\n", hint.c_str());
   }
-  if (end.no_display) hint_no_display(p);
+  if (end.no_display) hint_no_display(p, end.no_display_why);
   const int code = keys.close() ? end.code : cannot_write(p, options->record_keys, keys.error());
   if (end.display_lost) end_after_display_loss(code);
   return code;

@@ -1,5 +1,6 @@
 #include "platform/hosts/desktop/terminal/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <termios.h>
@@ -24,6 +25,9 @@ volatile sig_atomic_t g_want_keys = 0;  // between the save and the restore
 // The terminal may not be in the key mode: the program was in the background or stopped,
 // and the shell has set its own mode meanwhile.
 volatile sig_atomic_t g_away = 0;
+// A pipe the continue writes to, so that a read waiting without limit wakes up to take the
+// terminal back, whichever thread the signal reached.
+int g_wake[2] = {-1, -1};
 
 termios keys_mode(termios t) {
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
@@ -62,6 +66,7 @@ void sleep_ms(long ms) {
 
 void save_and_enter_keys_mode() {
   if (!input_is_tty()) return;
+  if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
   g_want_keys = 1;
   g_away = 1;
   keys_are_ours();
@@ -72,7 +77,15 @@ void restore() {
   if (g_have_saved && !in_background()) set_mode(g_saved);
 }
 
-void continued() { g_away = 1; }
+void continued() {
+  g_away = 1;
+  if (g_wake[1] >= 0) {
+    const int saved_errno = errno;
+    const char b = 0;
+    [[maybe_unused]] const ssize_t n = write(g_wake[1], &b, 1);  // full: a wake is waiting
+    errno = saved_errno;
+  }
+}
 
 bool keys_are_ours() {
   if (!g_want_keys) return true;
@@ -110,10 +123,16 @@ Input read_waiting(std::string& out, size_t max_bytes, int timeout_ms) {
     if (wait > 0) sleep_ms(wait);
     return Input::Nothing;
   }
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  const int r = poll(&p, 1, timeout_ms);
+  pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  const int r = poll(p, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
   if (r < 0) return errno == EINTR ? Input::Nothing : Input::End;
   if (r == 0) return Input::Nothing;
+  if (p[1].revents & POLLIN) {  // continued: the caller reads again, in the key mode
+    char drain[16];
+    while (read(g_wake[0], drain, sizeof drain) > 0) {
+    }
+    return Input::Nothing;
+  }
   char buf[256];
   const ssize_t n = read(STDIN_FILENO, buf, std::min(max_bytes, sizeof buf));
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Input::Nothing;

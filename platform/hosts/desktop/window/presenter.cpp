@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/hardware/vga.h"
+#include "platform/hosts/desktop/window/thread_without_signals.h"
 #include "platform/hosts/desktop/window/x11_loss.h"
 #include "platform/hosts/realtime/pacing.h"
 
@@ -19,17 +20,6 @@ constexpr size_t PICTURE_WORDS = size_t{SCREEN_W} * SCAN_LINES;
 constexpr auto EVENT_PERIOD = std::chrono::milliseconds(10);
 // Following the screen without vsync, presents would come back at once: at most this often.
 constexpr int64_t MIN_PRESENT_NS = 1000000;
-
-// Starts f on a new thread that takes no signals: they stay with the program's thread,
-// whose handlers and interrupted waits expect them.
-std::thread thread_without_signals(std::function<void()> f) {
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
-  std::thread t(std::move(f));
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return t;
-}
 
 }  // namespace
 
@@ -52,6 +42,12 @@ bool Presenter::available() {
   bool ok = false;
   on_video_thread([&] { ok = video_.available(); });
   return ok;
+}
+
+std::string Presenter::fault() {
+  std::string why;
+  on_video_thread([&] { why = video_.fault(); });
+  return why;
 }
 
 void Presenter::open() {

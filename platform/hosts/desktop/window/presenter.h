@@ -23,6 +23,8 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
 
   bool available();
+  // Why no display can be opened, after available() said so.
+  std::string fault();
   // Asks for the window and returns at once: creating it can take a tenth of a second or
   // more, which the emulated PC and its sound must not wait for (a monitor takes a while to
   // show a new mode, too). Pictures handed over before it exists are dropped.

@@ -17,8 +17,10 @@ void drop_wayland_message(const char*, va_list) {}
 
 }  // namespace
 
+bool library_messages_wanted() { return std::getenv("TRILUXOR_LIBRARY_MESSAGES") != nullptr; }
+
 void quiet_libraries() {
-  if (std::getenv("TRILUXOR_LIBRARY_MESSAGES")) return;
+  if (library_messages_wanted()) return;
   snd_lib_error_set_handler(drop_alsa_message);
   wl_log_set_handler_client(drop_wayland_message);
 }

@@ -7,5 +7,7 @@
 namespace pc::desktop {
 
 void quiet_libraries();
+// The libraries' messages are asked for.
+bool library_messages_wanted();
 
 }  // namespace pc::desktop

@@ -2,13 +2,66 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/hosts/desktop/window/sdl_start_lock.h"
+#include "platform/hosts/desktop/window/thread_without_signals.h"
+
 namespace pc::desktop {
 
 namespace {
 
 constexpr unsigned WAIT_STEP_MS = 5;
 
+std::atomic<int> g_openings_left{0};
+
 }  // namespace
+
+struct SdlAudio::Opening {
+  std::mutex mutex;
+  std::condition_variable done_cv;
+  bool done = false;
+  bool abandoned = false;  // nobody waits for the device any more
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec got{};
+};
+
+namespace {
+
+// The opening thread: the device opens paused, so that its callback is never called before
+// the SdlAudio has taken it.
+void open_device(const std::shared_ptr<SdlAudio::Opening>& o, SDL_AudioSpec want) {
+  SDL_AudioSpec got{};
+  SDL_AudioDeviceID device = 0;
+  {
+    const std::lock_guard start(sdl_start_lock());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  const std::lock_guard lock(o->mutex);
+  if (o->abandoned) {
+    if (device != 0) {
+      SDL_CloseAudioDevice(device);
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    --g_openings_left;
+    return;
+  }
+  o->device = device;
+  o->got = got;
+  o->done = true;
+  o->done_cv.notify_all();
+}
+
+}  // namespace
+
+bool audio_opening_left() { return g_openings_left > 0; }
 
 // SDL's audio thread: the device wants len bytes.
 void SdlAudio::pull(void* self, uint8_t* bytes, int len) {
@@ -23,6 +76,16 @@ void SdlAudio::submit(const int16_t* samples, unsigned n) {
 }
 
 SdlAudio::~SdlAudio() {
+  if (opening_) {
+    const std::lock_guard lock(opening_->mutex);
+    if (!opening_->done) {
+      opening_->abandoned = true;
+      ++g_openings_left;
+      return;
+    }
+    // Opened too late, or never waited for.
+    if (!device_ && opening_->device) SDL_CloseAudioDevice(opening_->device);
+  }
   if (device_) {
     if (heard_) play_out();
     SDL_CloseAudioDevice(device_);
@@ -42,8 +105,9 @@ void SdlAudio::play_out() {
   SDL_Delay(1000 * period_ / rate_ + WAIT_STEP_MS);
 }
 
-bool SdlAudio::open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+void SdlAudio::request() {
+  if (opening_) return;
+  opening_ = std::make_shared<Opening>();
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -51,15 +115,21 @@ bool SdlAudio::open() {
   want.samples = AUDIO_DEVICE_SAMPLES;
   want.callback = pull;
   want.userdata = this;
-  SDL_AudioSpec got{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  rate_ = static_cast<unsigned>(got.freq);
-  period_ = got.samples;
-  // The device opens paused: the stream is there before its first pull.
+  thread_without_signals([o = opening_, want] { open_device(o, want); }).detach();
+}
+
+bool SdlAudio::open() {
+  request();
+  if (waited_) return is_open();
+  waited_ = true;
+  std::unique_lock lock(opening_->mutex);
+  opening_->done_cv.wait_for(lock, std::chrono::milliseconds(AUDIO_OPEN_WAIT_MS),
+                             [&] { return opening_->done; });
+  if (!opening_->done || opening_->device == 0) return false;
+  device_ = opening_->device;
+  rate_ = static_cast<unsigned>(opening_->got.freq);
+  period_ = opening_->got.samples;
+  // The stream is there before the device's first pull.
   stream_ = std::make_unique<AudioStream>(rate_, period_);
   SDL_PauseAudioDevice(device_, 0);
   return true;

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "platform/hardware/vga.h"
 #include "platform/hosts/desktop/window/letterbox.h"
+#include "platform/hosts/desktop/window/sdl_start_lock.h"
 #include "platform/hosts/desktop/window/x11_loss.h"
+#include "platform/hosts/desktop/window/x11_probe.h"
 
 namespace pc::desktop {
 
@@ -62,19 +65,66 @@ bool shows_a_picture() {
   return !nowhere || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
+// SDL_VIDEODRIVER may name several drivers, separated by commas.
+bool knows_video_driver(const std::string& asked) {
+  for (size_t at = 0; at <= asked.size();) {
+    const size_t end = std::min(asked.find(',', at), asked.size());
+    const std::string name = asked.substr(at, end - at);
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      if (SDL_strcasecmp(name.c_str(), SDL_GetVideoDriver(i)) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+std::string video_drivers() {
+  std::string all;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    all += (i ? ", " : "") + std::string(SDL_GetVideoDriver(i));
+  return all;
+}
+
 }  // namespace
 
 SdlVideo::~SdlVideo() { close(); }
 
 bool SdlVideo::available() {
   if (tried_ == 0) {
-    x11_loss::catch_errors();
-    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && shows_a_picture();
-    if (!ok && SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (ok) x11_loss::survive_broken_connection();
-    tried_ = ok ? 1 : -1;
+    fault_ = open_display();
+    tried_ = fault_.empty() ? 1 : -1;
   }
   return tried_ > 0;
+}
+
+// Empty when SDL's video runs on a display; else why not.
+std::string SdlVideo::open_display() {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && !knows_video_driver(driver))
+    return "SDL_VIDEODRIVER=" + std::string(driver) + " names no video driver of SDL (it has " +
+           video_drivers() + "): unset it or name one";
+  x11_loss::catch_errors();
+  const bool x11 = !driver || SDL_strstr(driver, "x11");
+  std::optional<XServerProbe> x;
+  if (x11) x.emplace();
+  const std::string x_fault = x ? x->fault() : std::string();
+  // SDL would wait for ever for a silent server, and complain again of a refusing one.
+  if ((x && x->silent()) || (!x_fault.empty() && !SDL_getenv("WAYLAND_DISPLAY"))) return x_fault;
+  std::unique_lock start(sdl_start_lock(), std::defer_lock);
+  (void)start.try_lock_for(SDL_START_WAIT);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (started && shows_a_picture()) {
+    x11_loss::survive_broken_connection();
+    return {};
+  }
+  const char* fallback = started ? SDL_GetCurrentVideoDriver() : nullptr;
+  const std::string sdl_error = fallback ? std::string("only its driver ") + fallback +
+                                               " started, which shows nothing"
+                                         : SDL_GetError();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!x_fault.empty()) return x_fault;
+  if (!driver && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return "SDL says: " + sdl_error;
 }
 
 SDL_Window* SdlVideo::create_window() {
@@ -100,6 +150,7 @@ bool SdlVideo::make_renderers() {
   // software again on llvmpipe): straight to the X server instead. SDL decides this once.
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const x11_loss::RendererProbe probe;
   renderer_ = SDL_CreateRenderer(window_, -1,
                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | VSYNC);
   cpu_ = !renderer_ || draws_in_software(renderer_);

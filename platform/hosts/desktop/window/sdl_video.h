@@ -4,6 +4,7 @@
 // CPU scales it once, straight to the window's size.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/hosts/desktop/window/cpu_scaler.h"
 
@@ -27,6 +28,8 @@ class SdlVideo {
   ~SdlVideo();
   // A display can be opened (asked once; the answer is kept).
   bool available();
+  // Why not, for the user, when it cannot.
+  const std::string& fault() const { return fault_; }
   void open();
   void close();
   bool is_open() const { return window_ != nullptr; }
@@ -41,6 +44,7 @@ class SdlVideo {
   bool scales_on_cpu() const { return cpu_; }
 
  private:
+  std::string open_display();
   void release();
   bool make_renderers();
   void present_on_gpu(const uint32_t* scanout, int ow, int oh);
@@ -50,6 +54,7 @@ class SdlVideo {
 
   WindowStart start_;
   int tried_ = 0;  // 0 not asked, 1 available, -1 not available
+  std::string fault_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* scanout_ = nullptr;

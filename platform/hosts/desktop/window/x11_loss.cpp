@@ -11,12 +11,13 @@ namespace pc::desktop::x11_loss {
 namespace {
 
 std::atomic<bool> g_lost{false};
+std::atomic<bool> g_probing{false};
 Display* g_display = nullptr;  // SDL's connection, once known
 
 // SDL catches the errors it expects itself; one that reaches here means the window or the
 // server is gone.
 int on_x_error(Display*, XErrorEvent*) {
-  g_lost = true;
+  if (!g_probing) g_lost = true;
   return 0;
 }
 
@@ -47,6 +48,13 @@ void survive_broken_connection() {
     XSetIOErrorExitHandler(g_display, stay_alive, nullptr);
   }
   SDL_DestroyWindow(probe);
+}
+
+RendererProbe::RendererProbe() { g_probing = true; }
+
+RendererProbe::~RendererProbe() {
+  if (g_display && !g_lost) XSync(g_display, False);
+  g_probing = false;
 }
 
 bool lost() { return g_lost; }

@@ -30,7 +30,14 @@ function startSound() {
         'The demo runs silently (the page needs https or localhost for its sound).');
     return Promise.resolve();
   }
-  const context = new Context({sampleRate: 48000, latencyHint: 'interactive'});
+  let context;
+  try {
+    context = new Context({sampleRate: 48000, latencyHint: 'interactive'});
+  } catch (e) {
+    showProblem(`No sound: the browser gave no audio output (${e.message}).`,
+                'The demo runs silently.');
+    return Promise.resolve();
+  }
   return context.audioWorklet.addModule('worklet.js')
       .then(
           () => {
@@ -56,8 +63,8 @@ function startSound() {
 }
 
 function soundStopped() {
-  sound.output = null;
   sound.context.close();
+  Object.assign(sound, {context: null, output: null});  // a next run is silent from its start
   showProblem(
       'The sound stopped: the sound worklet failed.',
       'The demo runs on silently; reload the page for its sound.');
