@@ -104,7 +104,9 @@ void handle_end(bool key_given) {
     return;
   }
   if (report.empty() || key_given) {
-    if (g_frontend.log) g_frontend.log(RETRO_LOG_INFO, "The demo has ended: shutting down.\n");
+    if (g_frontend.log)
+      g_frontend.log(RETRO_LOG_INFO, "The demo has ended with exit code %d: shutting down.\n",
+                     s.exit_code());
     g_frontend.environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
     g_core.end_handled = true;
   }
