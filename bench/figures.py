@@ -91,6 +91,11 @@ def main():
     run("The desktop program's CPU time under Xvfb (% of one core, whole process)",
         [sys.executable, os.path.join(here, "desktop_cpu.py"), "--program",
          os.path.join(build, "trilumod"), "--data", os.path.join(source, "data")])
+    run("The screensaver's CPU time under Xvfb (% of one core, whole process)",
+        ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+         os.path.join(here, "saver_cpu.py"), "--saver", os.path.join(build, "triluxor-saver"),
+         "--window-maker", os.path.join(build, "tests", "x_test_window"), "--data",
+         os.path.join(source, "data")])
     # The other benchmarks print their own figures; the sound output's plays to a server of
     # its own.
     for name in sorted(os.listdir(os.path.join(build, "bench"))):

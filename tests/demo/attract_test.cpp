@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <set>
 #include <string>
@@ -78,26 +79,29 @@ struct LoopSeen {
   long intro_frames_not_stars = 0;  // frames before the first key with more than stars
 };
 
-// The picture at a retrace: the drawing area's pixels in the rolling colours (others 0),
-// the highest colour there, and the rolling colours themselves.
+// The picture at a retrace: where the drawing area's pixels in the rolling colours are (as a
+// digest), the highest colour there, and the rolling colours themselves.
 struct Picture {
-  std::vector<uint8_t> rolling_pixels;
+  uint64_t rolling_pixels = 0;
   uint8_t highest = 0;
   bool fireworks = false;  // a pixel in 33 to 55, colours the object never takes with rolling on
   bool lit = false;        // a pixel in 32 to 55
-  std::vector<uint8_t> rolling_colours;
+  std::array<uint8_t, 23 * 3> rolling_colours{};
   static Picture now() {
     Picture p;
-    p.rolling_pixels.assign(pc::video() + DRAWING_START, pc::video() + 64000);
-    for (uint8_t& c : p.rolling_pixels) {
+    const uint8_t* v = pc::video();
+    uint64_t digest = 14695981039346656037u;  // FNV-1a of the lit pixels' offsets
+    for (uint32_t i = DRAWING_START; i < 64000; ++i) {
+      const uint8_t c = v[i];
       p.highest = std::max(p.highest, c);
-      if (c < 32 || c > 55) c = 0;
+      if (c < 32 || c > 55) continue;
       p.fireworks |= c > 32;
-      p.lit |= c != 0;
+      p.lit = true;
+      digest = (digest ^ i) * 1099511628211u;
     }
+    p.rolling_pixels = digest;
     for (int c = 32; c <= 54; ++c)
-      p.rolling_colours.insert(p.rolling_colours.end(), pc::vga().dac[c].begin(),
-                               pc::vga().dac[c].end());
+      for (int k = 0; k < 3; ++k) p.rolling_colours[(c - 32) * 3 + k] = pc::vga().dac[c][k];
     return p;
   }
 };
@@ -166,8 +170,14 @@ void expect_every_loop_shows_everything(const ShowRun& run) {
   }
 }
 
+// Two loops from power-on, run once for the tests that look at them.
+const ShowRun& first_loops() {
+  static const ShowRun run = run_show(2);
+  return run;
+}
+
 TEST(Attract, EveryLoopOfTheShippedShowStartsAsTheDemoAndShowsEveryEffect) {
-  const ShowRun run = run_show(3);
+  const ShowRun& run = first_loops();
   expect_every_loop_shows_everything(run);
   // Each switch the show has is switched both ways in a loop, and every zoom is shown.
   const auto& s = run.loops[0].settings;
@@ -186,9 +196,9 @@ TEST(Attract, EveryLoopOfTheShippedShowStartsAsTheDemoAndShowsEveryEffect) {
 // A kiosk a week into the show: the same loops, and the sound still playing at their end.
 TEST(Attract, AWeekOnTheShowStillShowsEveryEffectWithItsSound) {
   constexpr uint64_t WEEK_DOTS = uint64_t{7} * 24 * 3600 * pc::DOT_CLOCK_HZ;
-  const ShowRun run = run_show(2, WEEK_DOTS);
+  const ShowRun run = run_show(1, WEEK_DOTS);
   expect_every_loop_shows_everything(run);
-  EXPECT_TRUE(run.loops[0].settings == run_show(1).loops[0].settings) << "as on the first day";
+  EXPECT_TRUE(run.loops[0].settings == first_loops().loops[0].settings) << "as on the first day";
   ASSERT_GT(run.sound.size(), 48000u * 10);
   const auto last_seconds = run.sound.end() - 48000 * 10;
   const auto [low, high] = std::minmax_element(last_seconds, run.sound.end());

@@ -3,9 +3,10 @@
 # their data, man pages, menu entries, icons and documentation; lintian finds no error; the
 # man pages render without warnings and name every option; the programs look for their data
 # in /usr/share/triluxor; the menu entries are valid; and the capture tool unpacked from it
-# records both builds as the build tree's does.
+# records both builds as the build tree's does; the screensaver starts as XScreenSaver starts
+# it from its settings file, and draws.
 set -euo pipefail
-for tool in make cpack dpkg-deb lintian man desktop-file-validate file; do
+for tool in make cpack dpkg-deb lintian man desktop-file-validate file xvfb-run /usr/bin/python3; do
   command -v "$tool" >/dev/null ||
     { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
@@ -34,7 +35,9 @@ expected=(usr/games/trilumod usr/games/triluxor usr/games/triluxor-capture
           usr/share/triluxor/triluxor.fnt usr/share/triluxor/triluxor.mod
           usr/share/triluxor/triluxor.voc usr/share/triluxor/attract.keys
           usr/share/man/man6/trilumod.6.gz usr/share/man/man6/triluxor.6.gz
-          usr/share/man/man6/triluxor-capture.6.gz
+          usr/share/man/man6/triluxor-capture.6.gz usr/share/man/man6/triluxor-saver.6.gz
+          usr/libexec/xscreensaver/triluxor-saver
+          usr/share/xscreensaver/config/triluxor-saver.xml
           usr/share/applications/trilumod.desktop usr/share/applications/triluxor.desktop
           "${icons[@]}" usr/share/icons/hicolor/scalable/apps/triluxor.svg
           usr/share/doc/triluxor/README.md usr/share/doc/triluxor/copyright
@@ -53,8 +56,10 @@ for lib in libsdl2-2.0-0 libxmp4 libc6; do
 done
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+saver=$root/usr/libexec/xscreensaver/triluxor-saver
 for prog in usr/games/trilumod usr/games/triluxor usr/games/triluxor-capture \
-            usr/lib/x86_64-linux-gnu/libretro/triluxor_libretro.so; do
+            usr/lib/x86_64-linux-gnu/libretro/triluxor_libretro.so \
+            usr/libexec/xscreensaver/triluxor-saver; do
   file -b "$root/$prog" | grep -q ', stripped' || fail "$prog is not stripped"
 done
 for f in "$TRILU_SOURCE"/data/*; do
@@ -65,14 +70,16 @@ lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log" >&2; fail "lintian"; }
 
 # Each man page renders without a warning and names every option its program lists.
-for prog in trilumod triluxor triluxor-capture; do
+for prog in trilumod triluxor triluxor-capture triluxor-saver; do
   page="$root/usr/share/man/man6/$prog.6.gz"
   MANWIDTH=80 man --warnings -l "$page" >"$work/page" 2>"$work/warnings" </dev/null
   [ ! -s "$work/warnings" ] || { cat "$work/warnings" >&2; fail "man page of $prog warns"; }
   for heading in OPTIONS "EXIT STATUS" FILES; do
     grep -q "^$heading" "$work/page" || fail "man page of $prog has no $heading"
   done
-  timeout 20 env -u DISPLAY "$root/usr/games/$prog" --help </dev/null >"$work/help" 2>&1 || true
+  program=$root/usr/games/$prog
+  [ "$prog" != triluxor-saver ] || program=$saver
+  timeout 20 env -u DISPLAY "$program" --help </dev/null >"$work/help" 2>&1 || true
   options=$(grep -o -- '--[a-z][a-z-]*' "$work/help" | sort -u || true)
   [ -n "$options" ] || fail "$prog --help lists no options"
   for option in $options; do
@@ -83,9 +90,9 @@ MANWIDTH=80 man -l "$root/usr/share/man/man6/trilumod.6.gz" | grep -q '^KEYS' ||
   fail "trilumod(6) has no KEYS"
 
 # The programs' installed data folder is the package's.
-for prog in trilumod triluxor; do
-  env -u DISPLAY "$root/usr/games/$prog" --help </dev/null | grep -q /usr/share/triluxor ||
-    fail "$prog --help does not name /usr/share/triluxor"
+for prog in "$root"/usr/games/{trilumod,triluxor} "$saver"; do
+  env -u DISPLAY "$prog" --help </dev/null | grep -q /usr/share/triluxor ||
+    fail "${prog##*/} --help does not name /usr/share/triluxor"
 done
 
 # The menu entries are valid and start a packaged program with the packaged icon, in a terminal.
@@ -119,6 +126,13 @@ for build in trilumod triluxor; do
   cmp -s "$work/$build.package.bin" "$work/$build.tree.bin" ||
     fail "$build: the package's frames differ"
 done
+
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 \
+  "$TRILU_SOURCE/tests/e2e/saver_check.py" --saver "$saver" \
+  --capture "$root/usr/games/triluxor-capture" --window-maker "$TRILU_BUILD/tests/x_test_window" \
+  --data "$root/usr/share/triluxor" --work "$work" \
+  --xml "$root/usr/share/xscreensaver/config/triluxor-saver.xml" xml ||
+  fail "the screensaver from its settings file"
 
 # The unpacked core shows and plays what the build tree's does.
 for build in trilumod triluxor; do

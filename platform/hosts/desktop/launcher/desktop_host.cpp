@@ -35,20 +35,27 @@ constexpr int EXIT_DISPLAY_LOST = 69;
 class DesktopHost final : public Host {
  public:
   explicit DesktopHost(const DesktopRun& run) : run_(run), presenter_(run.window) {
-    audio_.request();
+    if (run.sound) audio_.request();
+    if (run.saver) signals::set_graphics(true);
     if (run.refresh.kind == RefreshChoice::screen)
       follow_.emplace(presenter_,
                       [this](const std::string& text) { note(run_.program + ": " + text); });
   }
 
-  void console_clear() override { console_.clear(); }
-  void console_write(std::string_view cp437) override { console_.write(cp437); }
+  void console_clear() override {
+    if (!run_.saver) console_.clear();
+  }
+  void console_write(std::string_view cp437) override {
+    if (!run_.saver) console_.write(cp437);
+  }
   bool console_poll_keys(bool wait) override;
   void console_delay(unsigned ms) override {
     close_window();
     console_.delay(ms);
   }
-  void console_save_mode() override { terminal::save_and_enter_keys_mode(); }
+  void console_save_mode() override {
+    if (!run_.saver) terminal::save_and_enter_keys_mode();
+  }
   void console_restore_mode() override { terminal::restore(); }
 
   bool display_available() override {
@@ -65,7 +72,7 @@ class DesktopHost final : public Host {
   // would run dry before the run's last sound arrives: the window goes once the sound has
   // been handed over at the end of the run, or as soon as the console waits.
   void display_close() override {
-    signals::set_graphics(false);
+    signals::set_graphics(run_.saver);
     close_pending_ = presenter_.is_open();
   }
   void close_window() {
@@ -74,7 +81,7 @@ class DesktopHost final : public Host {
   }
   void retrace(uint64_t t_dots) override;
 
-  bool audio_available() override { return audio_.open(); }
+  bool audio_available() override { return run_.sound && audio_.open(); }
   unsigned audio_rate() override { return audio_.rate(); }
   void audio_submit(const int16_t* samples, unsigned n) override { audio_.submit(samples, n); }
   double audio_speed() override { return audio_.speed(); }
@@ -110,6 +117,7 @@ bool DesktopHost::console_poll_keys(bool wait) {
   if (wait) close_window();
   const bool showing = run_.show && run_.show->showing();
   if (showing && wait) return keyboard_push(13, 0x1C);
+  if (run_.saver) return true;
   const bool more = console_.poll_keys(wait);
   if (showing && !keyboard_empty()) run_.show->hand_over();
   return more;
@@ -121,6 +129,8 @@ void DesktopHost::retrace(uint64_t t_dots) {
   sleep_until_ns(due);
   if (x11_loss::lost()) console::force_escape();
   if (presenter_.is_open() && !close_pending_) show_refresh(due);
+  // A signal ends the demo as Esc does, in this frame.
+  if (signals::take_quit_request()) console::force_escape();
   if (run_.show) run_.show->give_keys(frames_);
 }
 
@@ -129,13 +139,12 @@ void DesktopHost::show_refresh(int64_t due) {
   presenter_.show(frame_.data());
   if (follow_) follow_->retrace(due);
   const WindowInput in = presenter_.take_input();
+  // Closing the window ends the demo as Esc does, in this frame.
+  if (in.quit) console::force_escape();
+  if (run_.saver) return;  // keys in a screensaver's window are its owner's
   if (in.screenshot) save_screenshot();
   if (run_.show && !in.keys.empty()) run_.show->hand_over();
   for (const BiosKey& k : in.keys) keyboard_push(k.ch, k.scan);
-  // Closing the window or a signal ends the demo as Esc does, in this frame.
-  if (signals::take_quit_request() || in.quit) {
-    console::force_escape();
-  }
 }
 
 void DesktopHost::save_screenshot() {

@@ -20,6 +20,10 @@ struct DesktopRun {
   KeyRecorder* keys = nullptr;        // takes every character the demo reads, if set
   desktop::RefreshChoice refresh;     // the emulated VGA's refresh rate
   AttractShow* show = nullptr;        // the attract mode's show, if set
+  bool sound = true;                  // the sound card and its output
+  // A screensaver: no terminal (the title page is not shown, no key of a person is taken)
+  // and SIGTERM ends the demo as Esc does at any time.
+  bool saver = false;
 };
 
 struct DesktopEnd {

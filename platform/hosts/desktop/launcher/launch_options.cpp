@@ -19,16 +19,6 @@ bool takes_value(const std::string& name) {
          name == "--scale" || name == "--refresh";
 }
 
-bool parse_refresh(const std::string& v, RefreshChoice& refresh) {
-  if (v == "screen") {
-    refresh = {RefreshChoice::screen, {}};
-    return true;
-  }
-  const auto rate = parse_refresh_hz(v);
-  if (rate) refresh = {RefreshChoice::fixed, *rate};
-  return rate.has_value();
-}
-
 bool parse_scale(const std::string& v, int& scale) {
   char* end = nullptr;
   const long n = std::strtol(v.c_str(), &end, 10);
@@ -53,6 +43,16 @@ bool set_value(LaunchOptions& o, const std::string& name, const std::string& val
 }
 
 }  // namespace
+
+bool parse_refresh(const std::string& v, RefreshChoice& refresh) {
+  if (v == "screen") {
+    refresh = {RefreshChoice::screen, {}};
+    return true;
+  }
+  const auto rate = parse_refresh_hz(v);
+  if (rate) refresh = {RefreshChoice::fixed, *rate};
+  return rate.has_value();
+}
 
 std::optional<LaunchOptions> parse_launch_options(int argc, const char* const* argv,
                                                   std::string& error) {

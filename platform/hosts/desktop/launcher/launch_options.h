@@ -35,6 +35,9 @@ struct LaunchOptions {
 
 constexpr int MAX_SCALE = 16;
 
+// --refresh's value: screen, or a rate in Hz; false for anything else.
+bool parse_refresh(const std::string& value, RefreshChoice& refresh);
+
 // The options of argv[1..]; nullopt with error set for a usage error. Values follow their
 // option as the next argument or after "=".
 std::optional<LaunchOptions> parse_launch_options(int argc, const char* const* argv,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "platform/hardware/vga.h"
@@ -127,6 +128,8 @@ std::string SdlVideo::open_display() {
 }
 
 SDL_Window* SdlVideo::create_window() {
+  if (start_.x_window)
+    return SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(start_.x_window)));
   constexpr Uint32 FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!start_.fullscreen) {
     const Rect size = windowed_size(start_.scale);
@@ -176,7 +179,8 @@ void SdlVideo::open() {
   stale_ = true;
   fullscreen_ = start_.fullscreen;
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-  SDL_DisableScreenSaver();
+  // Drawing in a screensaver's window, the screen saving is the owner's business.
+  if (!start_.x_window) SDL_DisableScreenSaver();
   SDL_StartTextInput();
 }
 
@@ -204,7 +208,7 @@ void SdlVideo::release() {
 }
 
 void SdlVideo::toggle_fullscreen() {
-  if (!window_) return;
+  if (!window_ || start_.x_window) return;
   fullscreen_ = !fullscreen_;
   if (fullscreen_) {
     const SDL_Rect desk = desktop_bounds();

@@ -18,6 +18,8 @@ namespace pc::desktop {
 struct WindowStart {
   bool fullscreen = true;
   int scale = 0;  // the window is scale x (320x240); 0: the largest that fits the desktop
+  // An X window of another program to draw in at its size (a screensaver's); 0: one's own.
+  unsigned long x_window = 0;
 };
 
 class SdlVideo {
