@@ -28,6 +28,9 @@ this script starts and ends itself, the program in a pseudo-terminal.
   display-absent    DISPLAY names no server                       exit 1
   display-refuses   XAUTHORITY without the server's cookie        exit 1
   driver-unknown    SDL_VIDEODRIVER names no driver of SDL        exit 1
+  memory-limit      an address-space limit (ulimit -v) of 30 MB,  runs, SIGTERM: 0, or exit 71
+                    34 MB (a thread cannot start), 250 MB (the    saying it is out of memory;
+                    GL driver fails; SDL's own renderer works)    never 69 nor a crash
   Each exit 1 comes with the title page's "Sorry, you need a VGA-adapter!" and one line on
   the error stream that says what happened and what to do.
 The terminal's settings are the same before and after in every case.
@@ -349,6 +352,45 @@ def no_display(case, program, data, work):
         ds.fail(f"{case}: the error stream says {line!r}")
 
 
+EXIT_OUT_OF_MEMORY = 71
+# Chosen on Debian 12 (amd64): the first two end the start for want of memory, the last lets
+# the GL driver fail where SDL's own renderer still works. Far lower limits fail in the
+# loader, and some between them in Xlib, beyond the program's reach.
+MEMORY_LIMITS_MB = (30, 34, 250)
+
+
+def memory_limit(program, data, work):
+    for mb in MEMORY_LIMITS_MB:
+        errors = os.path.join(work, f"stderr-{mb}")
+        with VirtualDisplay(), open(errors, "wb") as err:
+            env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+            s = ds.Session(["prlimit", f"--as={mb << 20}", "--", program], data, env, stderr=err)
+            try:
+                end = time.monotonic() + 30
+                while b"press any key" not in s.output and s.proc.poll() is None:
+                    if time.monotonic() > end:
+                        ds.fail(f"under {mb} MB neither the title page nor an end came")
+                    s.read_some(0.1)
+                if s.proc.poll() is None:
+                    # SIGTERM ends it as Esc does: under such a limit the window's keys may
+                    # not arrive (Xlib's keyboard set-up wants memory too).
+                    s.type(b"\r")
+                    ds.find_window(60)
+                    time.sleep(1)
+                    s.proc.send_signal(signal.SIGTERM)
+                    ds.expect_clean_end(s, 0)
+                else:
+                    ds.expect_clean_end(s, EXIT_OUT_OF_MEMORY)
+            finally:
+                if s.proc.poll() is None:
+                    s.proc.kill()
+                    s.proc.wait()
+        said = open(errors).read()
+        if s.proc.returncode == EXIT_OUT_OF_MEMORY and ": out of memory: " not in said:
+            ds.fail(f"under {mb} MB the error stream says {said!r}")
+        print(f"ok: under {mb} MB, exit {s.proc.returncode}")
+
+
 def free_tcp_port():
     """A TCP port of 127.0.0.1 that nothing listens on (X displays from 6000 on)."""
     for _ in range(100):
@@ -361,10 +403,12 @@ def free_tcp_port():
 
 def run(case, program, data, sig=None):
     if case in ("sound-mute", "display-mute", "display-absent", "display-refuses",
-                "driver-unknown"):
+                "driver-unknown", "memory-limit"):
         with tempfile.TemporaryDirectory() as work:
             if case == "sound-mute":
                 sound_server_mute(program, data, work)
+            elif case == "memory-limit":
+                memory_limit(program, data, work)
             else:
                 no_display(case, program, data, work)
         print(f"ok: {os.path.basename(program)} {case}")
@@ -463,7 +507,7 @@ def main():
     for case in ("display-ends-early", "window-destroyed", "stop-continue", "pipe-closed",
                  "stdout-closed", "stdin-closed", "keys-full", "screenshot-link", "job-fg",
                  "job-bg-esc", "sound-mute", "display-mute", "display-absent",
-                 "display-refuses", "driver-unknown"):
+                 "display-refuses", "driver-unknown", "memory-limit"):
         run(case, mod, a.data)
     for sig in (signal.SIGTERM, signal.SIGUSR1, signal.SIGALRM, signal.SIGRTMIN + 2):
         run("signal-title", mod, a.data, sig)

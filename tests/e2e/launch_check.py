@@ -39,6 +39,7 @@ import desktop_session as ds  # noqa: E402
 
 BUILD = os.environ["TRILU_BUILD"]
 DATA = os.path.join(os.environ["TRILU_SOURCE"], "data")
+DATA_FILES = ("triluxor.fnt", "triluxor.3dd", "triluxor.mod", "triluxor.voc", "CT-VOICE.DRV")
 DUMP_RECORD = 64772   # bytes of one frame in the capture tool's --dump
 NO_DISPLAY = {k: v for k, v in os.environ.items()
               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
@@ -141,7 +142,32 @@ def nodata(work):
         if (len(lines) != 1 or "triluxor.fnt" not in lines[0] or empty not in lines[0]
                 or fix not in lines[0]):
             ds.fail(f"trilumod {args}: the hint is {said!r}")
+    unreadable_data(work, env, err)
     print("ok: nodata")
+
+
+def unreadable_data(work, env, err):
+    """Data files that are there but cannot be read: the hint says why, not where to cd."""
+    trilumod = os.path.join(BUILD, "trilumod")
+    as_user = []
+    if os.geteuid() == 0:   # root reads any file: run as a user who may not
+        as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+    for name, spoil, code, why in (
+            ("triluxor.fnt", lambda p: os.chmod(p, 0), 5, "Permission denied"),
+            ("triluxor.3dd", lambda p: (os.remove(p), os.mkdir(p)), 5, "not a regular file")):
+        copy = os.path.join(work, "spoilt-" + name)
+        os.mkdir(copy)
+        for f in DATA_FILES:
+            shutil.copy(os.path.join(DATA, f), copy)
+        spoil(os.path.join(copy, name))
+        os.chmod(work, 0o755)
+        if as_user and subprocess.run([*as_user, "test", "-x", trilumod]).returncode != 0:
+            print(f"skip: {name} unreadable (the user nobody cannot run {trilumod})")
+            continue
+        s, got, said = run_in_terminal([*as_user, trilumod], copy, env, err)
+        if (got != code or f"cannot read {name} in {copy}: " not in said or why not in said
+                or "cd to" in said):
+            ds.fail(f"{name} unreadable: exit {got}, the hint is {said!r}")
 
 
 def nodisplay(work):
@@ -152,7 +178,41 @@ def nodisplay(work):
         ds.fail(f"without a display: exit {code}, printed {s.output!r}")
     if "no display could be opened" not in said or "triluxor-capture" not in said:
         ds.fail(f"without a display the error stream says {said!r}")
+    # Started in a folder whose name is longer than a path may be (5,040 characters): that
+    # folder is used as any other.
+    top = os.path.join(work, "deep")
+    os.mkdir(top)
+    try:
+        # A shell's cd keeps the whole name, and fails: one relative step at a time.
+        enter = ("import os, sys\nfor step in sys.argv[2:]: os.chdir(step)\n"
+                 "os.execv(sys.argv[1], sys.argv[1:2])")
+        s, code, said = run_in_terminal(
+            ["python3", "-c", enter, os.path.join(BUILD, "trilumod"), *deep_folder(top, 20, 250)],
+            top, dict(NO_DISPLAY, SDL_AUDIODRIVER="dummy"), err, 30)
+    finally:
+        shutil.rmtree(top)
+    if code != 1 or b"Sorry, you need a VGA-adapter!" not in s.output:
+        ds.fail(f"in a deep folder: exit {code}, printed {s.output!r}, said {said[:300]!r}")
     print("ok: nodisplay")
+
+
+def deep_folder(top, depth, width):
+    """Folders depth deep below top, each name width characters long, the last holding the
+    data files; made one step at a time, as the whole name is too long for one call."""
+    steps = [str(i % 10) * width for i in range(depth)]
+    fd = os.open(top, os.O_DIRECTORY)
+    for step in steps:
+        os.mkdir(step, dir_fd=fd)
+        inner = os.open(step, os.O_DIRECTORY, dir_fd=fd)
+        os.close(fd)
+        fd = inner
+    for f in DATA_FILES:
+        with open(os.path.join(DATA, f), "rb") as src:
+            out = os.open(f, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd)
+            os.write(out, src.read())
+            os.close(out)
+    os.close(fd)
+    return steps
 
 
 def png_pixels(path):

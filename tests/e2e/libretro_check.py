@@ -225,8 +225,8 @@ def main():
                 (45, "pad-r"), (50, "X"), (60, "pad-left"), (70, "ctrl-z"), (80, "pad-x"),
                 (90, "pad-up"), (95, "pad-l2"), (100, "pad-y"), (110, "pad-select")], 4, 110)
     check_demo("triluxor", "triluxor", {"triluxor_program": "triluxor"},
-               [(3, "enter"), (10, "space"), (25, "f"), (26, "3"), (40, "+"), (55, "esc")],
-               3, 55)
+               [(3, "enter"), (10, "space"), (25, "f"), (26, "3"), (40, "+"), (44, "f9"),
+                (48, "del"), (55, "esc")], 3, 55)
     check_demo("trilumod at 60 Hz without the card", "trilumod",
                {"triluxor_refresh_hz": "60", "triluxor_sound_blaster": "off",
                 "triluxor_title_page": "go on at once"},

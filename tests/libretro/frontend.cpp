@@ -3,12 +3,12 @@
 //   libretro_frontend CORE [--content FILE] [--option KEY=VALUE]... [--runs N]
 //                     [--key RUN:NAME]... [--reset-at RUN] [--frames-out FILE]
 //                     [--sound-out FILE]
-// NAME is a character ! to ~, space, enter, esc, ctrl-x/y/z, or pad-BUTTON (a, b, x, y, l,
-// r, l2, r2, l3, r3, start, select, up, down, left, right): a key is typed, a button held,
-// in that run's input poll. Standard output gets one line per run ("run R WxH SAMPLES") and
-// the core's requests ("geometry", "message TEXT", "shutdown"); the run after a shutdown
-// request is not made. --reset-at calls retro_reset before that run. Frames go out as
-// 0x00RRGGBB words, the sound as 16-bit stereo.
+// NAME is a character ! to ~, space, enter, esc, del, f1 ... f10, ctrl-x/y/z, or pad-BUTTON
+// (a, b, x, y, l, r, l2, r2, l3, r3, start, select, up, down, left, right): a key is typed,
+// a button held, in that run's input poll. Standard output gets one line per run ("run R
+// WxH SAMPLES") and the core's requests ("geometry", "message TEXT", "shutdown"); the run
+// after a shutdown request is not made. --reset-at calls retro_reset before that run.
+// Frames go out as 0x00RRGGBB words, the sound as 16-bit stereo.
 #include <dlfcn.h>
 #include <libretro.h>
 
@@ -161,6 +161,10 @@ Typed typed_named(const std::string& name) {
   if (name == "space") return {RETROK_SPACE, ' ', 0};
   if (name == "enter") return {RETROK_RETURN, '\r', 0};
   if (name == "esc") return {RETROK_ESCAPE, 27, 0};
+  if (name == "del") return {RETROK_DELETE, 0, 0};
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && std::atoi(name.c_str() + 1) >= 1 &&
+      std::atoi(name.c_str() + 1) <= 10)
+    return {unsigned(RETROK_F1 + std::atoi(name.c_str() + 1) - 1), 0, 0};
   if (name.size() == 6 && name.starts_with("ctrl-"))
     return {unsigned(name[5]), uint32_t(name[5] - 'a' + 1), RETROKMOD_CTRL};
   if (name.size() != 1 || name[0] < '!' || name[0] > '~') usage("bad key " + name);

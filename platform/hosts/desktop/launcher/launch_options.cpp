@@ -118,7 +118,8 @@ std::string usage_text(const ProgramInfo& p) {
          "1 to 9 and : the objects, +/- size, X/Y/Z rotation; F12 a screenshot (PNG).\n"
          "Exit status: 0 after Esc, 1 without a display, 2, 3, 5, 65 or 100 for a data\n"
          "file that cannot be used, 64 for a usage error, 66 when the show cannot be\n"
-         "read, 74 when the key script cannot be written.\n";
+         "read, 69 when the display went away, 71 out of memory, 74 when the key script\n"
+         "cannot be written.\n";
 }
 
 }  // namespace pc::desktop

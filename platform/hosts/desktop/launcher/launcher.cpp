@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #include "platform/hosts/desktop/launcher/desktop_host.h"
@@ -21,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int EXIT_USAGE = 64, EXIT_NO_INPUT = 66, EXIT_CANT_WRITE = 74;
+constexpr int EXIT_USAGE = 64, EXIT_NO_INPUT = 66, EXIT_OUT_OF_MEMORY = 71, EXIT_CANT_WRITE = 74;
 // The font is the first file read: where it is, the others are.
 constexpr const char* PROBE_FILE = "triluxor.fnt";
 
@@ -34,6 +36,14 @@ int usage_error(const ProgramInfo& p, const std::string& why) {
 int cannot_write(const ProgramInfo& p, const std::string& what, const std::string& why) {
   std::fprintf(stderr, "%s: cannot write %s: %s\n", p.name, what.c_str(), why.c_str());
   return EXIT_CANT_WRITE;
+}
+
+int out_of_memory(const ProgramInfo& p, const std::string& what) {
+  std::fprintf(stderr,
+               "%s: out of memory: %s; close other programs, or allow it more memory "
+               "(ulimit -v)\n",
+               p.name, what.c_str());
+  return EXIT_OUT_OF_MEMORY;
 }
 
 // --help and --version: their text, written completely or named as a failure.
@@ -88,7 +98,12 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
   std::error_code ec;
   const fs::path shots = options->screenshots.empty() ? fs::current_path(ec)
                                                       : fs::absolute(options->screenshots, ec);
-  if (!fs::is_directory(shots, ec)) return usage_error(p, "no folder " + shots.string());
+  // Asked by the name as given: the absolute name of a deep folder can be too long to use.
+  const fs::path asked = options->screenshots.empty() ? "." : options->screenshots;
+  if (!fs::is_directory(asked, ec))
+    return usage_error(p, ec && ec != std::errc::no_such_file_or_directory
+                              ? "cannot use the folder " + shots.string() + ": " + ec.message()
+                              : "no folder " + shots.string());
   const fs::path data = options->data.empty() ? pick_data_folder(PROBE_FILE)
                                               : fs::path(options->data);
   LoadedShow show;
@@ -105,7 +120,14 @@ int launch(int argc, const char* const* argv, const ProgramInfo& p,
                  recording ? &keys : nullptr,
                  options->refresh};
   if (show.show) run.show = &*show.show;
-  const DesktopEnd end = run_on_desktop(run, program_main);
+  DesktopEnd end{};
+  try {
+    end = run_on_desktop(run, program_main);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory(p, "a request for memory was refused");
+  } catch (const std::system_error& e) {  // a thread that could not be started
+    return out_of_memory(p, std::string("cannot start a thread: ") + e.what());
+  }
   if (!machine_run_error_file().empty()) {
     const std::string hint = data_folder_hint(p.name, machine_run_error_file(),
                                               fs::current_path(ec), !options->data.empty());
