@@ -36,7 +36,11 @@ expect 64 "bad key item: 3:f11" --frames 5 --keys "3:f11"
 expect 64 "--every K no greater than --frames N" --frames 5 --png . --every 6
 expect 64 "--every K no greater than --frames N" --frames 5 --gif x.gif --every 6
 expect 64 "--video takes a file ending in .mkv, .mp4 or .webm" --frames 5 --video x.avi
-expect 64 "--scale takes 5 or 10" --frames 5 --video x.mp4 --scale 7
+# One message for every scale that cannot be made, within the range or beyond it.
+for scale in 6 17 0 ten; do
+  expect 64 "--scale takes 5 or 10 (every pixel a whole block), not $scale" --frames 5 \
+    --video x.mp4 --scale "$scale"
+done
 expect 64 "--scale is for .mp4 and .webm" --frames 5 --video x.mkv --scale 5
 expect 64 "--wav holds at most 3135608 frames" --frames 3135609 --wav x.wav
 # A WAV holds (2^32 - 1 - 36) / 2 samples: at 60 Hz, 800 a frame.

@@ -92,6 +92,14 @@ pc::Refresh refresh_rate(const std::string& hz) {
   return *rate;
 }
 
+// Every scan-line pixel a whole block of N x 3N/5 pixels: N a multiple of 5, at most 10.
+long video_scale(const std::string& v) {
+  long n = 0;
+  if (!parse_number(v, VIDEO_SCALE_STEP, VIDEO_SCALE_MAX, n) || n % VIDEO_SCALE_STEP != 0)
+    usage("--scale takes 5 or 10 (every pixel a whole block), not " + v);
+  return n;
+}
+
 // The longest run a WAV file can hold at the run's rate (frames of num / den dots).
 long wav_max_frames(const pc::Refresh& rate) {
   __extension__ using u128 = unsigned __int128;  // samples x dots x den exceed 64 bits
@@ -153,13 +161,12 @@ CaptureOptions parse_command_line(int argc, char** argv) {
     else if (a == "--every") r.every = number(1, MAX_FRAMES);
     else if (a == "--gif") r.gif = value();
     else if (a == "--video") r.video = value();
-    else if (a == "--scale") scale = number(VIDEO_SCALE_STEP, VIDEO_SCALE_MAX), scale_given = true;
+    else if (a == "--scale") scale = video_scale(value()), scale_given = true;
     else if (a == "--wav") r.wav = value();
     else if (a == "--refresh") r.refresh = refresh_rate(value());
     else if (a == "--no-sound-card") o.no_sound_card = true;
     else usage("unknown argument " + a);
   }
-  if (scale % VIDEO_SCALE_STEP != 0) usage("--scale takes 5 or 10: every pixel a whole block");
   r.frames = o.frames;
   r.scale = static_cast<int>(scale);
   if (!r.video.empty()) r.video_kind = video_kind_of(r.video).value_or(VideoKind::Lossless);
