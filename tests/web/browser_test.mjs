@@ -238,6 +238,26 @@ async function playThrough(browser, url, build, input = KEYBOARD) {
   return native.wav;
 }
 
+// ?attract: the show steers the demo from its first refresh, as the capture tool's --attract,
+// silent until the first key, which turns the sound on and hands the demo over (the show's
+// S of refresh 630 never comes).
+async function attractShows(browser, url) {
+  const native = capture("trilumod", DATA, ["--frames", "700", "--attract", "--keys", "600:c"]);
+  const page = await openPage(browser, `${url}?attract`, { pauseAt: 500, fixedSpeed: true });
+  await waitFor(page, () => trilu.refreshes === 500 && trilu.release !== null);
+  check(await recordMatches(page, native.dump, 500),
+        "?attract: refresh 500 equals the capture tool's --attract, with no key typed");
+  check(await page.evaluate(() => sound.gain.gain.value) === 0 && /shows itself/.test(await lines(page)),
+        "?attract: silent before a key, and the page says how to take it over");
+  await holdAt(page, 600);
+  await page.keyboard.press("c");
+  await holdAt(page, 700);
+  check(await recordMatches(page, native.dump, 700),
+        "?attract: refresh 700 after a key typed in refresh 600 equals the capture's handover");
+  check(await page.evaluate(() => sound.gain.gain.value) > 0, "?attract: the key turned the sound on");
+  await page.close();
+}
+
 // Silent stretches longer than 1 ms after the first sound (a last, unended one aside), and
 // the largest step between neighbouring samples.
 function gapsOf(samples) {
@@ -502,6 +522,7 @@ try {
     await steeredSound(browser, url, build, await playThrough(browser, url, build));
   }
   await playThrough(browser, url, "trilumod", TOUCH);
+  await attractShows(browser, url);
   await browserKeepsItsKeys(browser, url);
   await compressed(url);
   await pageAsPeopleGetIt(browser, url);

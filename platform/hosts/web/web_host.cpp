@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/hardware/keyboard.h"
@@ -44,7 +45,9 @@ int64_t now_ns() { return static_cast<int64_t>(emscripten_get_now() * 1e6); }
 
 class WebHost final : public Host {
  public:
-  WebHost() { audio_open(audio_rate()); }
+  explicit WebHost(std::optional<AttractShow> show) : show_(std::move(show)) {
+    audio_open(audio_rate());
+  }
 
   void console_clear() override {
     screen_.clear();
@@ -55,6 +58,7 @@ class WebHost final : public Host {
     trilu_show_text(screen_.utf8().c_str());
   }
   bool console_poll_keys(bool wait) override {
+    if (wait && show_ && show_->showing()) return keyboard_push(13, 0x1C);  // the show's
     take_keys();
     while (wait && keyboard_empty()) {
       trilu_wait_key();
@@ -88,6 +92,7 @@ class WebHost final : public Host {
   void take_keys();
 
   const bool fixed_speed_ = trilu_audio_fixed_speed() != 0;
+  std::optional<AttractShow> show_;
   TextScreen screen_;
   Pacer pacer_;
   double refreshes_ = 0;
@@ -100,9 +105,12 @@ class WebHost final : public Host {
 
 WebHost* g_host = nullptr;
 
+// The page's keys are a person's: the first ends the show.
 void WebHost::take_keys() {
-  for (int k = trilu_take_key(); k >= 0; k = trilu_take_key())
+  for (int k = trilu_take_key(); k >= 0; k = trilu_take_key()) {
+    if (show_) show_->hand_over();
     keyboard_push(static_cast<uint8_t>(k & 0xFF), static_cast<uint8_t>(k >> 8));
+  }
 }
 
 // The newest refresh in the capture tool's dump layout, for tests.
@@ -141,13 +149,14 @@ void WebHost::retrace(uint64_t t_dots) {
   fresh_ = true;
   trilu_refreshed(++refreshes_);
   take_keys();
+  if (show_) show_->give_keys(static_cast<uint64_t>(refreshes_));
   trilu_hold(refreshes_);
 }
 
 }  // namespace
 
-int run_in_browser(const std::function<int()>& program) {
-  WebHost h;
+int run_in_browser(const std::function<int()>& program, std::optional<AttractShow> show) {
+  WebHost h(std::move(show));
   g_host = &h;
   set_host(&h);
   machine_reset();

@@ -19,6 +19,7 @@ const sound = {
   dry: 0,         // times the worklet ran dry: the page's turns came too late
   resting: true,  // the worklet posts nothing until it is given a block
   changing: null,  // a suspend or resume on its way
+  held: trilu.attract,  // the attract mode is silent until the first key or tap
 };
 
 // Settles once the output plays or is known not to: the program asks for its rate first.
@@ -142,7 +143,14 @@ function setVolume() {
   const mute = document.getElementById('mute');
   mute.textContent = muted ? 'Unmute' : 'Mute';
   mute.setAttribute('aria-pressed', String(muted));
-  if (sound.gain) sound.gain.gain.value = muted ? 0 : (volume / 100) ** 2;
+  if (sound.gain) sound.gain.gain.value = muted || sound.held ? 0 : (volume / 100) ** 2;
+}
+
+// The first key or tap lets the attract mode's sound out.
+function soundLetOut() {
+  if (!sound.held) return;
+  sound.held = false;
+  setVolume();
 }
 
 document.getElementById('mute').addEventListener('click', () => {

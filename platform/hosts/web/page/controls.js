@@ -36,6 +36,7 @@ function browsersKey(e) {
 // F1 to F12 reach the demo and the browser alike (its reload, full screen and tools).
 trilu.stage.addEventListener('keydown', (e) => {
   if (browsersKey(e)) return;
+  soundLetOut();
   const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.getModifierState('NumLock') ? 4 : 0);
   const taken = trilu.exitCode !== null ?
       (e.code === 'Enter' || e.code === 'NumpadEnter') && runAgain() :
@@ -45,6 +46,7 @@ trilu.stage.addEventListener('keydown', (e) => {
 
 // A tap or click on the title page is its key.
 trilu.stage.addEventListener('click', () => {
+  soundLetOut();
   soundWanted();
   if (trilu.canvas.hidden && trilu.exitCode === null) pressKey('Enter', 'Enter');
 });
@@ -65,6 +67,7 @@ for (const b of keyBar.querySelectorAll('button')) {
   b.tabIndex = -1;  // the keyboard's focus stays on the stage
   b.addEventListener('mousedown', (e) => e.preventDefault());
   b.addEventListener('click', () => {
+    soundLetOut();
     if ('nextObject' in b.dataset) {
       const n = objectShown % 10 + 1;
       pressKey(n === 10 ? 'Semicolon' : `Digit${n}`, n === 10 ? ':' : String(n));

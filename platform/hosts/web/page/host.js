@@ -11,11 +11,14 @@ const BUILDS = {
   trilumod: 'trilumod 1.50',
   triluxor: 'triluxor 1.20'
 };
+const ATTRACT_HINT = 'The demo shows itself: a key takes it over, a key or a tap turns its sound on.';
 const RUNNING_HINT = 'Space 3D object · 1–9, : objects · + − size · X Y Z, x y z rotation · ' +
     'C colours · S stars · F fireworks · Esc ends';
 
 const trilu = {
   build: new URLSearchParams(location.search).get('build') === 'triluxor' ? 'triluxor' : 'trilumod',
+  attract: new URLSearchParams(location.search).has('attract'),  // the show until a key
+  shown: false,  // the show was handed over
   test: window.TRILUXOR_TEST || null,
   text: document.getElementById('text'),
   stage: document.getElementById('stage'),
@@ -44,11 +47,15 @@ const trilu = {
   showDisplay(on) {
     this.canvas.hidden = !on;
     this.text.hidden = on;
-    if (on) showStatus(RUNNING_HINT);
+    if (on) showStatus(this.attract && !this.shown ? ATTRACT_HINT : RUNNING_HINT);
     layout();
   },
 
   pushKey(k) {
+    if (this.attract && !this.shown) {
+      this.shown = true;
+      if (!this.canvas.hidden) showStatus(RUNNING_HINT);
+    }
     this.keys.push(k);
     if (this.keyWaiter) this.keyWaiter();
   },
@@ -124,6 +131,7 @@ const trilu = {
     if (!this.restartWaiter) return;
     Object.assign(this, {
       exitCode: null,
+      shown: false,
       keys: [],
       refreshes: 0,
       presented: 0,

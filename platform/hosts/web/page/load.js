@@ -34,7 +34,7 @@ async function loadWasm(imports, done) {
 }
 
 var Module = {
-  arguments: [trilu.build],
+  arguments: trilu.attract ? [trilu.build, 'attract'] : [trilu.build],
   preRun: [() => {
     Module.addRunDependency('sound');  // the program asks for the sound's rate at once
     startSound().finally(() => Module.removeRunDependency('sound'));
