@@ -25,6 +25,7 @@ Scenarios:
             virtual server's paced presents follows their pace
 """
 import array
+import glob
 import os
 import re
 import shutil
@@ -306,6 +307,18 @@ def show_keys(path, frames):
                    if base + f <= frames), key=lambda item: item[0])
 
 
+def wait_for_recorded_keys(folder, name, count, timeout):
+    """Until the key script being recorded as `name` holds `count` keys: the recorder writes
+    each key at once into its temporary beside the name."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for path in glob.glob(os.path.join(folder, f".{name}.*")):
+            if len(open(path).read().split()) >= count:
+                return
+        time.sleep(0.1)
+    ds.fail(f"{count} keys were not recorded within {timeout} s")
+
+
 def attract(work):
     keys = os.path.join(work, "keys.txt")
     command = [os.path.join(BUILD, "trilumod"), "--attract", "--window", "--scale", "1",
@@ -314,7 +327,7 @@ def attract(work):
         s = ds.Session(command, DATA, dict(os.environ, SDL_AUDIODRIVER="dummy"), stderr=err)
         s.wait_for_text("press any key", 30)
         wid = ds.find_window(60)   # no key typed: the show gave it
-        time.sleep(8.0)            # the show's first keys come at 4 and 6 s
+        wait_for_recorded_keys(work, "keys.txt", 2, 60)   # the show's first, at 4 and 6 s
         ds.press(wid, "c")
         time.sleep(3.0)            # in which the show would give more
         ds.press(wid, "Escape")
