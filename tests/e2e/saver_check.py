@@ -153,7 +153,10 @@ def sound(a, _frames):
         out = os.path.join(a.work, f"sound{len(args)}.raw")
         proc = start(a, ["--window-id", win.id, *args],
                      {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": out}, subprocess.DEVNULL)
-        time.sleep(3.0)
+        # Music is awaited (a loaded machine starts slowly); silence is watched for 3 s.
+        end = time.monotonic() + (60.0 if wanted else 3.0)
+        while time.monotonic() < end and not (wanted and os.path.exists(out) and peak(out) >= 1000):
+            time.sleep(0.1)
         end_by_sigterm(proc, f"sound {args}")
         if os.path.exists(out) != wanted or (wanted and peak(out) < 1000):
             fail(f"{args}: the sound output was {'opened' if os.path.exists(out) else 'not opened'}"
