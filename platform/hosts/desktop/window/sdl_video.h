@@ -40,8 +40,6 @@ class SdlVideo {
   void present(const uint32_t* scanout, bool changed, bool every_refresh);
   // The window's content was lost or resized: the next picture is drawn in any case.
   void invalidate() { stale_ = true; }
-  // The picture is scaled on the CPU, the renderer drawing in software.
-  bool scales_on_cpu() const { return cpu_; }
 
  private:
   std::string open_display();
