@@ -28,7 +28,7 @@ this script starts and ends itself, the program in a pseudo-terminal.
   display-absent    DISPLAY names no server                       exit 1
   display-refuses   XAUTHORITY without the server's cookie        exit 1
   driver-unknown    SDL_VIDEODRIVER names no driver of SDL        exit 1
-  memory-limit      an address-space limit (ulimit -v) of 30 MB,  runs, SIGTERM: 0, or exit 71
+  memory-limit      an address-space limit (ulimit -v) of 30 MB,  runs to Esc: 0, or exit 71
                     34 MB (a thread cannot start), 250 MB (the    saying it is out of memory;
                     GL driver fails; SDL's own renderer works)    never 69 nor a crash
   Each exit 1 comes with the title page's "Sorry, you need a VGA-adapter!" and one line on
@@ -372,13 +372,10 @@ def memory_limit(program, data, work):
                         ds.fail(f"under {mb} MB neither the title page nor an end came")
                     s.read_some(0.1)
                 if s.proc.poll() is None:
-                    # SIGTERM ends it as Esc does: under such a limit the window's keys may
-                    # not arrive (Xlib's keyboard set-up wants memory too).
                     s.type(b"\r")
                     ds.find_window(60)
-                    time.sleep(1)
-                    s.proc.send_signal(signal.SIGTERM)
-                    ds.expect_clean_end(s, 0)
+                    time.sleep(1.5)   # SDL makes the window anew after the GL driver failed
+                    escape_ends_it(s)
                 else:
                     ds.expect_clean_end(s, EXIT_OUT_OF_MEMORY)
             finally:
