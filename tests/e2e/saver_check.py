@@ -80,6 +80,25 @@ def frozen_shot(proc, wid, seconds=2.0):
     return shot
 
 
+def settled_shot(proc, wid, good, tries=10):
+    """A frozen screenshot, taken again a second later while good(shot) is false, since a
+    loaded machine may not have drawn yet; the last one if none is."""
+    shot = frozen_shot(proc, wid)
+    for _ in range(tries - 1):
+        if good(shot):
+            break
+        shot = frozen_shot(proc, wid, 1.0)
+    return shot
+
+
+def shows_a_refresh(frames):
+    return lambda shot: mismatch(shot, frames)[0] is None
+
+
+def lit(shot):
+    return int((shot.max(axis=-1) > 0).sum())
+
+
 def xwd_root():
     r = subprocess.run(["xwininfo", "-root", "-int"], capture_output=True, text=True, check=True)
     wid = next(line.split()[3] for line in r.stdout.splitlines() if "Window id:" in line)
@@ -108,7 +127,7 @@ def window(a, frames):
             proc = start(a, ["--window-id", hex(int(win.id))])
         else:
             proc = start(a, ["--root"], {"XSCREENSAVER_WINDOW": win.id})
-        check(frozen_shot(proc, win.id), frames, f"{how} {w}x{h}")
+        check(settled_shot(proc, win.id, shows_a_refresh(frames)), frames, f"{how} {w}x{h}")
         end_by_sigterm(proc, how)
         if window_geometry(win.id) != (w, h):
             fail(f"{how}: the window is {window_geometry(win.id)} after the saver")
@@ -117,7 +136,7 @@ def window(a, frames):
 
 def root(a, frames):
     proc = start(a, ["-root"])
-    shot = frozen_shot(proc, None)
+    shot = settled_shot(proc, None, shows_a_refresh(frames))
     if shot.shape[1::-1] != screen_size():
         fail(f"the root window's screenshot is {shot.shape[1]}x{shot.shape[0]}")
     check(shot, frames, "-root on the root window")
@@ -188,10 +207,10 @@ def xml(a, frames):
         proc = subprocess.Popen(["sh", "-c", "exec " + command], cwd=a.data, env=env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
-        shot = frozen_shot(proc, win.id)
         if i == 0:
-            check(shot, frames, f"the settings file's {command!r}")
-        elif int((shot.max(axis=-1) > 0).sum()) < 1000:
+            check(settled_shot(proc, win.id, shows_a_refresh(frames)), frames,
+                  f"the settings file's {command!r}")
+        elif lit(settled_shot(proc, win.id, lambda shot: lit(shot) >= 1000)) < 1000:
             fail(f"{command!r} draws nothing")
         end_by_sigterm(proc, command)
         print(f"ok: {shlex.quote(command)} runs from the settings file")
