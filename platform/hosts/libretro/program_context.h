@@ -33,8 +33,9 @@ class ProgramContext {
   void* stack_ = nullptr;
   ucontext_t frontend_{}, program_{};
   bool ended_ = false;
-  const void* frontend_stack_ = nullptr;  // the frontend's stack, for the address sanitizer
-  size_t frontend_stack_size_ = 0;
+  // The frontend's stack, which only the address sanitizer's build is told about.
+  [[maybe_unused]] const void* frontend_stack_ = nullptr;
+  [[maybe_unused]] size_t frontend_stack_size_ = 0;
 };
 
 }  // namespace pc::libretro
