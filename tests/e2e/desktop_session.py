@@ -116,6 +116,15 @@ def window_geometry(wid):
     return int(fields["Width"]), int(fields["Height"])
 
 
+def settled_geometry(wid, done, timeout=10):
+    """The window's size once done(size) holds, or as it is after `timeout` s: a loaded
+    machine may resize it late."""
+    end = time.monotonic() + timeout
+    while not done(size := window_geometry(wid)) and time.monotonic() < end:
+        time.sleep(0.1)
+    return size
+
+
 def screen_size():
     r = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True, check=True)
     fields = dict(line.strip().split(":", 1) for line in r.stdout.splitlines() if ":" in line)
@@ -187,13 +196,14 @@ def press(wid, key):
 
 def toggle_window(wid):
     """Alt+Enter makes a 4:3 window smaller than the screen, and again full screen."""
+    screen = screen_size()
     press(wid, "alt+Return")
-    w, h = window_geometry(wid)
-    if (w, h) == screen_size() or w * 3 != h * 4:
+    w, h = settled_geometry(wid, lambda size: size != screen)
+    if (w, h) == screen or w * 3 != h * 4:
         fail(f"Alt+Enter gave a window of {w}x{h}")
     press(wid, "alt+Return")
-    if window_geometry(wid) != screen_size():
-        fail(f"Alt+Enter again gave {window_geometry(wid)}, not full screen")
+    if (size := settled_geometry(wid, lambda size: size == screen)) != screen:
+        fail(f"Alt+Enter again gave {size}, not full screen")
 
 
 def expect_clean_end(s, want_code):

@@ -252,14 +252,15 @@ def record(work):
         wid = ds.find_window(60)
         time.sleep(1.0)
         wid = ds.find_window(5)
-        if ds.window_geometry(wid) != (640, 480):
-            ds.fail(f"--scale 2 gave a window of {ds.window_geometry(wid)}")
+        window, screen = (640, 480), ds.screen_size()
+        if (size := ds.settled_geometry(wid, lambda size: size == window)) != window:
+            ds.fail(f"--scale 2 gave a window of {size}")
         ds.press(wid, "alt+Return")
-        if ds.window_geometry(wid) != ds.screen_size():
+        if ds.settled_geometry(wid, lambda size: size == screen) != screen:
             ds.fail("Alt+Enter from the window did not give full screen")
         ds.press(wid, "alt+Return")
-        if ds.window_geometry(wid) != (640, 480):
-            ds.fail(f"Alt+Enter back gave {ds.window_geometry(wid)}, not the 640x480 window")
+        if (size := ds.settled_geometry(wid, lambda size: size == window)) != window:
+            ds.fail(f"Alt+Enter back gave {size}, not the 640x480 window")
         for key in ("space", "f", "3", "X", "ctrl+c", "c"):
             ds.press(wid, key)
         s.type(b"s")   # keys typed in the terminal count as well
