@@ -16,9 +16,9 @@
 namespace pc {
 
 struct HeadlessRun {
-  int (*program)() = nullptr;  // a program_main of demo/entry_points.h
-  long frames = 1;             // frame N's keyboard step reads Esc
-  KeyScript keys;              // a person's keys: the first ends the show
+  int (*program)() = nullptr;                // a program_main of demo/entry_points.h
+  long frames = 1;                           // frame N's keyboard step reads Esc
+  KeyScript keys;                            // a person's keys: the first ends the show
   std::optional<AttractShow> show;           // the attract mode's keys, in every frame until then
   std::filesystem::path data;                // the folder the program runs in (empty: here)
   Refresh refresh;                           // the VGA's rate from frame 0 on
